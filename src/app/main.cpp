@@ -1,1 +1,27 @@
-int main() { return 0; }
+#include "platform/LinuxPlatform.h"
+#include "platform/TerminationSignals.h"
+#include "shell/QtDialogs.h"
+#include "shell/TForm1.h"
+
+#include <QApplication>
+#include <QIcon>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Glimmerdeck"));
+    QApplication::setOrganizationName(QStringLiteral("Kestrova"));
+
+    StartOptions options;
+    const QStringList args = QApplication::arguments();
+    if (args.size() > 1)
+        options.fileArgument = args.at(1);
+
+    LinuxPlatform platform;
+    QtDialogs dialogs(nullptr);
+    TForm1 form(platform, dialogs, options);
+    onTerminationSignals([&form] { form.close(); });
+    form.show();
+    return app.exec();
+}

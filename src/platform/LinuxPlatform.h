@@ -1,0 +1,11 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+class LinuxPlatform final : public Platform {
+public:
+    QString settingsFile() const override;
+    QString programFolder() const override;
+    bool clientPlacementAllowed() const override;
+    void openDocument(const QString &target) override;
+};

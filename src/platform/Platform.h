@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Everything the program needs from the desktop it runs on. The Linux
+// implementation is LinuxPlatform; tests use a fake that records what was asked.
+class Platform {
+public:
+    virtual ~Platform();
+
+    // The typed per-user settings store (stand-in for the registry key).
+    virtual QString settingsFile() const = 0;
+    // The folder of the program file, ending with "/".
+    virtual QString programFolder() const = 0;
+    // False where the window system refuses client-side window placement
+    // (Wayland): moving and resizing then go through the system's own requests.
+    virtual bool clientPlacementAllowed() const = 0;
+    // Opens a document, folder or web address with the desktop's default handler.
+    virtual void openDocument(const QString &target) = 0;
+};

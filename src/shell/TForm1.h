@@ -1,0 +1,201 @@
+#pragma once
+
+#include "shell/Guard.h"
+#include "shell/ProgramState.h"
+
+#include <QIcon>
+#include <QList>
+#include <QWidget>
+
+#include <memory>
+
+class AlignLayout;
+class ClickLabel;
+class Dialogs;
+class FileListModel;
+class FolderListing;
+class Panel;
+class PictureBox;
+class Platform;
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QAction;
+class QTextEdit;
+class QTimer;
+class QToolButton;
+class SettingsKey;
+class ShapeControl;
+
+// What the program was started with.
+struct StartOptions {
+    QString fileArgument; // the first command-line argument, empty when none
+};
+
+// The main window: a borderless window split into the display area Panel_main and
+// the side bar Panel1. It owns every control and the program state; the handlers
+// of each subsystem live in that subsystem's folder.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    ProgramState st;
+
+    // Display area and its children.
+    Panel *Panel_main = nullptr;
+    PictureBox *Image1 = nullptr;
+    ShapeControl *Shape1 = nullptr;
+    PictureBox *Image_buf = nullptr;
+    QWidget *html1 = nullptr;
+    QTextEdit *RichEdit1 = nullptr;
+    Panel *panelpicture = nullptr;
+    Panel *Panel2 = nullptr;
+    Panel *paneltext = nullptr;
+    Panel *Panel_zoom = nullptr;
+    Panel *Panel_SS = nullptr;
+    Panel *Panelhtml = nullptr;
+    QCheckBox *CheckBox1 = nullptr;
+
+    // The start/about panel's contents.
+    ShapeControl *Shape_oval = nullptr;
+    PictureBox *Image2 = nullptr;
+    QLabel *Label1 = nullptr;
+    QLabel *Label2 = nullptr;
+    QLabel *Label8 = nullptr;
+    ClickLabel *Label4 = nullptr;
+    ShapeControl *Shape2 = nullptr;
+
+    // Side bar.
+    Panel *Panel1 = nullptr;
+    Panel *Panel3 = nullptr;
+    PictureBox *Image4 = nullptr;
+    ClickLabel *Label6 = nullptr;
+    ClickLabel *Label11 = nullptr;
+    ClickLabel *Label_3 = nullptr;
+    ClickLabel *Label5 = nullptr;
+    Panel *Panel_tool = nullptr;
+    PictureBox *Image3 = nullptr;
+    QLineEdit *Edit1 = nullptr;
+    QLabel *Label_state = nullptr;
+    ClickLabel *Labeltool = nullptr;
+    ClickLabel *Label_side = nullptr;
+    ClickLabel *Label7 = nullptr;
+    ClickLabel *Label_new = nullptr;
+    ClickLabel *Label_save = nullptr;
+    ClickLabel *Label14 = nullptr;
+    ClickLabel *Label10 = nullptr;
+    ClickLabel *Labelback = nullptr;
+    ClickLabel *Labelforward = nullptr;
+    ClickLabel *Label_time = nullptr;
+    PictureBox *Imageback = nullptr;
+    PictureBox *Imageforward = nullptr;
+    QListView *ListView1 = nullptr;
+    Panel *Panel4 = nullptr;
+    PictureBox *Image5 = nullptr;
+    QToolButton *SpeedButton5 = nullptr;
+    QToolButton *SpeedButton1 = nullptr;
+    QToolButton *SpeedButton2 = nullptr;
+    QToolButton *SpeedButton3 = nullptr;
+    QToolButton *SpeedButton4 = nullptr;
+    Panel *Panel_rb = nullptr;
+    PictureBox *Image6 = nullptr;
+
+    // Non-visual parts.
+    QComboBox *DriveComboBox1 = nullptr;
+    QList<QIcon> ImageList1; // 16-pixel kind icons, index = file kind
+    QList<QIcon> ImageList2; // 32-pixel kind icons for the top-level view
+    QTimer *Timer1 = nullptr;
+    QTimer *Timer2 = nullptr;
+    QTimer *TimerSS = nullptr;
+    QMenu *PopupMenu1 = nullptr;
+    QMenu *PopupMenu2 = nullptr;
+    QMenu *PopupMenu3 = nullptr;
+    QMenu *HIMGmenu = nullptr;
+    QMenu *Show1 = nullptr;
+    QAction *All1 = nullptr;
+    QAction *Blue1 = nullptr;
+    QAction *Green1 = nullptr;
+    QAction *Red1 = nullptr;
+    QAction *Executable1 = nullptr;
+    QAction *History1 = nullptr;
+    QAction *Top1 = nullptr;
+    QAction *Bottom1 = nullptr;
+    QAction *Hide1 = nullptr;
+
+    FileListModel *fileListModel = nullptr;
+
+    // Start-up and closing.
+    void FormCreate();
+    void FormActivate();
+    void FormResize();
+    void LoadSettings();
+    void SaveSettings();
+    void Timer1Timer();
+
+    // File list.
+    void FillFileList();
+    void All1Click();
+    void Blue1Click();
+    void Green1Click();
+    void Red1Click();
+    void Executable1Click();
+
+    // Routines whose behaviour arrives with later subsystems; each is the one
+    // place that subsystem fills in.
+    void ShowFile();
+    void FolderUp();
+    void StartupLogo(SettingsKey &key);
+
+    // Alignment of the side bar and the tool strips.
+    bool sideBarRight() const;
+    void setSideBarRight(bool right);
+    bool toolStripsTop() const;
+    void setToolStripsTop(bool top);
+
+    bool textModified() const;
+    void setTextModified(bool modified);
+
+    Platform &platform() { return m_platform; }
+    Dialogs &dialogs() { return m_dialogs; }
+    const StartOptions &startOptions() const { return m_options; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void closeEvent(QCloseEvent *e) override;
+    void resizeEvent(QResizeEvent *e) override;
+    void changeEvent(QEvent *e) override;
+    void mouseReleaseEvent(QMouseEvent *e) override;
+
+private:
+    void buildControls();
+    void buildDisplayArea();
+    void buildAboutPanel();
+    void buildSideBar();
+    void buildMenusAndTimers();
+    void applyArtwork();
+    void connectHandlers();
+    void connectFileListHandlers();
+    void relayout();
+    static QString clockText();
+    void AppMessage(QObject *watched, QEvent *event);
+    void FormClose();
+    bool isWithin(QObject *watched, QWidget *area) const;
+    template <class F> void guard(F &&handler) { guarded(m_dialogs, std::forward<F>(handler)); }
+
+    Platform &m_platform;
+    Dialogs &m_dialogs;
+    StartOptions m_options;
+    std::unique_ptr<FolderListing> m_listing;
+    AlignLayout *m_formLayout = nullptr;
+    AlignLayout *m_mainLayout = nullptr;
+    AlignLayout *m_sideLayout = nullptr;
+    bool m_hookInstalled = false;
+    // The stored form of the text colour, kept so that a system colour is written
+    // back as it was read.
+    uint32_t m_fontColorValue = 0x00FFFFFF;
+};

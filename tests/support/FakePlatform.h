@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/Platform.h"
+
+#include <QStringList>
+
+// A platform that starts nothing and records what it was asked to do.
+class FakePlatform final : public Platform {
+public:
+    FakePlatform(QString settingsFile, QString programFolder)
+        : m_settings(std::move(settingsFile)), m_program(std::move(programFolder))
+    {
+    }
+
+    QString settingsFile() const override { return m_settings; }
+    QString programFolder() const override { return m_program; }
+    bool clientPlacementAllowed() const override { return clientPlacement; }
+    void openDocument(const QString &target) override { opened.append(target); }
+
+    bool clientPlacement = true;
+    QStringList opened;
+
+private:
+    QString m_settings;
+    QString m_program;
+};

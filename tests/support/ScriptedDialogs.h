@@ -1,0 +1,39 @@
+#pragma once
+
+#include "shell/Dialogs.h"
+
+#include <QList>
+#include <QString>
+
+// Answers the program's dialogs from a script. Every dialog must be expected, in
+// order; an unexpected dialog, a wrong text or a dialog left unanswered at the end
+// fails the test. Nothing ever blocks.
+class ScriptedDialogs final : public Dialogs {
+public:
+    enum class Kind { Error, Message, Question };
+
+    ~ScriptedDialogs() override;
+
+    // textPart must occur in the dialog's text.
+    void expect(Kind kind, const QString &textPart, Answer answer = Answer::Ok);
+    void expectError(const QString &textPart) { expect(Kind::Error, textPart); }
+    void expectMessage(const QString &textPart) { expect(Kind::Message, textPart); }
+    bool allAnswered() const { return m_script.isEmpty(); }
+    // Texts of every dialog shown so far.
+    const QStringList &shown() const { return m_shown; }
+
+    void showError(const QString &message) override;
+    void showMessage(const QString &message) override;
+    Answer ask(const QString &message, const QString &title, Buttons buttons) override;
+
+private:
+    Answer take(Kind kind, const QString &text);
+
+    struct Step {
+        Kind kind;
+        QString textPart;
+        Answer answer;
+    };
+    QList<Step> m_script;
+    QStringList m_shown;
+};
