@@ -179,6 +179,14 @@ void TForm1::changeEvent(QEvent *e)
         FormActivate();
 }
 
+void TForm1::showEvent(QShowEvent *e)
+{
+    QWidget::showEvent(e);
+    // Without a window manager the window may never be activated; the hook must
+    // still be in place before the first press on the caption strip.
+    FormActivate();
+}
+
 void TForm1::mouseReleaseEvent(QMouseEvent *e)
 {
     // FormMouseUp: the file list hides itself while it is refilled.

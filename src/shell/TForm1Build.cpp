@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <type_traits>
 
 namespace {
@@ -178,7 +179,7 @@ void TForm1::buildAboutPanel()
     Label1 = transparentLabel(Panel2, "Label1", QRect(112, 128, 221, 45), QStringLiteral("Glimmerdeck"),
                               pixelFont(32, true, true), Qt::white);
     // The title keeps its designed centre when the fallback font is wider than the designed one.
-    Label1->setAlignment(Qt::AlignCenter);
+    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     if (const int need = Label1->sizeHint().width(); need > Label1->width()) {
         const int grow = need - Label1->width();
         Label1->setGeometry(Label1->x() - grow / 2, Label1->y(), need, Label1->height());
@@ -193,6 +194,9 @@ void TForm1::buildAboutPanel()
                               pixelFont(11, false), Qt::lightGray);
     Label8->setWordWrap(true);
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // Word-wrapped labels grow downwards to show all their lines.
+    for (QLabel *l : {Label2, Label8})
+        l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
 
     Label4 = named(new ClickLabel(Panel2), "Label4", QRect(68, 312, 309, 13));
     Label4->setText(QStringLiteral(GLIMMER_HOMEPAGE));

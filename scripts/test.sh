@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds Glimmerdeck with its tests and runs the whole suite.
+#   scripts/test.sh              regular build in build-test/
+#   scripts/test.sh --sanitize   AddressSanitizer + UndefinedBehaviorSanitizer build in build-asan/
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/deps.sh" --test
+
+dir="$top/build-test"
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+if [[ "${1:-}" == "--sanitize" ]]; then
+    dir="$top/build-asan"
+    flags=(-DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON)
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+fi
+jobs=$(nproc)
+cmake -S "$top" -B "$dir" -G Ninja -DBUILD_TESTING=ON "${flags[@]}" >/dev/null
+cmake --build "$dir" -j "$jobs"
+ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
