@@ -291,7 +291,7 @@ void TForm1::buildSideBar()
         auto *b = named(new QToolButton(Panel4), buttonNames[i], QRect(24 + 20 * i, 0, 20, 20));
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
-        b->setIconSize(QSize(16, 16));
+        b->setIconSize(QSize(12, 12));
         *buttons[i] = b;
     }
     SpeedButton5->setText(QStringLiteral("All"));

@@ -1,0 +1,66 @@
+// Start-up to the window shown (no file argument): the whole main window built,
+// its settings read, the program folder listed, shown and painted once, against a
+// bare Qt window shown and painted in the same run. Run with QT_QPA_PLATFORM=offscreen
+// (the default here) or under Xvfb with QT_QPA_PLATFORM=xcb.
+#include "platform/LinuxPlatform.h"
+#include "shell/Dialogs.h"
+#include "shell/TForm1.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class SilentDialogs final : public Dialogs {
+public:
+    void showError(const QString &) override {}
+    void showMessage(const QString &) override {}
+    Answer ask(const QString &, const QString &, Buttons) override { return Answer::Cancel; }
+};
+
+void showAndPaint(QWidget &w)
+{
+    w.show();
+    if (!QTest::qWaitForWindowExposed(&w))
+        std::abort();
+    w.grab(); // one full paint of every visible control
+}
+
+void BM_BareQtWindow(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QWidget w;
+        w.resize(1280, 773);
+        showAndPaint(w);
+    }
+}
+BENCHMARK(BM_BareQtWindow)->Unit(benchmark::kMillisecond);
+
+void BM_GlimmerdeckStartup(benchmark::State &state)
+{
+    LinuxPlatform platform;
+    SilentDialogs dialogs;
+    for (auto _ : state) {
+        TForm1 form(platform, dialogs, StartOptions{});
+        showAndPaint(form);
+    }
+}
+BENCHMARK(BM_GlimmerdeckStartup)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QCollator>
+#include <QList>
+#include <QString>
+
+class QLocale;
+
+// One line of the file list: the bare name shown and its file kind (the icon index).
+struct ListEntry {
+    QString caption;
+    int kind = 1;
+};
+
+// The order of names in the file list, built on the locale's collation:
+//  - names compare alphabetically first, without regard to case (the collator's
+//    case-insensitive sort key, computed once per name);
+//  - names that differ only in case put the lower-case form first (alpha, Alpha, beta);
+//  - what still compares equal is ordered by code units, so the order never depends on
+//    the order in which the file system returned the names.
+// Together this is the locale's case-sensitive order with lower case first, which folders
+// need; for files, which sort ignoring case, the last two rules are the tie-break. The case
+// rule is ours rather than the collator's because some locales (Danish) put upper case
+// first. The tie-breaks only run on equal keys.
+//
+// Whether a collator gives the alphabetical, case-blind part is checked, not assumed: with
+// the "C" locale Qt's ICU-based collator compares code points ("Alpha" before "beta" before
+// "alpha") and its case-insensitive sort keys keep case; a Qt built on the POSIX collation
+// backend ignores the case setting. A collator that fails the check is replaced by the next
+// candidate: the system locale, then English (United States), then keys of our own
+// (case-folded code units, no locale rules).
+class NameCollation
+{
+public:
+    NameCollation(); // the system locale's collation
+    explicit NameCollation(const QLocale &locale);
+    static NameCollation builtin();
+
+    bool usesCollator() const { return m_useCollator; }
+    // The case-insensitive collator the keys come from (meaningless when !usesCollator()).
+    const QCollator &collator() const { return m_collator; }
+
+    int compare(const QString &a, const QString &b) const;
+    void sort(QList<ListEntry> &entries) const;
+
+private:
+    struct BuiltinTag {
+    };
+    explicit NameCollation(BuiltinTag);
+    bool tryCollator(const QLocale &locale);
+
+    QCollator m_collator;
+    bool m_useCollator = false;
+};
+
+// Lists a folder the way the file list shows it: first its sub-folders, then its files.
+// Names starting with "." are left out, and so are files (not folders) named in the folder's
+// `.hidden` file. `show_kind` (a file kind, or ShowAllKinds) filters files only. A folder
+// that cannot be read gives an empty list. The folder is read once.
+class FolderListing
+{
+public:
+    FolderListing() = default;
+    explicit FolderListing(const NameCollation &collation) : m_collation(collation) {}
+
+    // `folder` is a full path ending in "/".
+    QList<ListEntry> list(const QString &folder, int show_kind) const;
+
+    const NameCollation &collation() const { return m_collation; }
+
+private:
+    NameCollation m_collation;
+};
