@@ -278,18 +278,34 @@ QPainterPath sStroke()
     spine.cubicTo(QPointF(45, 244), QPointF(38, 257), QPointF(27, 257));
     spine.cubicTo(QPointF(17, 257), QPointF(9, 248), QPointF(9, 222));
 
+    // Sample the spine by arc length on its flattened outline: asking the path for
+    // a point at a percentage measures the whole curve again on every call.
+    const QPolygonF line = spine.toSubpathPolygons().value(0);
+    QList<qreal> along{0.0};
+    for (qsizetype i = 1; i < line.size(); ++i)
+        along.append(along.last() + QLineF(line[i - 1], line[i]).length());
+    const qreal total = along.last();
+    auto pointAt = [&](qreal s) {
+        const qreal d = std::clamp(s, 0.0, 1.0) * total;
+        const auto it = std::lower_bound(along.begin(), along.end(), d);
+        const qsizetype j = std::clamp<qsizetype>(it - along.begin(), 1, line.size() - 1);
+        const qreal seg = along[j] - along[j - 1];
+        const qreal t = seg > 0 ? (d - along[j - 1]) / seg : 0.0;
+        return line[j - 1] + (line[j] - line[j - 1]) * t;
+    };
+
     constexpr int Steps = 240;
     constexpr qreal NibAngle = -0.7; // radians; the nib is held rising to the right
     QList<QPointF> left, right;
     for (int i = 0; i <= Steps; ++i) {
         const qreal s = qreal(i) / Steps;
-        const QPointF a = spine.pointAtPercent(std::max(0.0, s - 0.002));
-        const QPointF b = spine.pointAtPercent(std::min(1.0, s + 0.002));
+        const QPointF a = pointAt(s - 0.002);
+        const QPointF b = pointAt(s + 0.002);
         const qreal dir = std::atan2(b.y() - a.y(), b.x() - a.x());
         const qreal nib = std::abs(std::sin(dir - NibAngle));
         const qreal taper = std::pow(std::sin(M_PI * s), 0.45);
         const qreal half = 0.5 + taper * (0.6 + 5.0 * nib);
-        const QPointF c = spine.pointAtPercent(s);
+        const QPointF c = pointAt(s);
         const QPointF n(-std::sin(dir), std::cos(dir));
         left.append(c + n * half);
         right.append(c - n * half);

@@ -80,6 +80,15 @@ Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
 
 void TForm1::buildControls()
 {
+    // The designed face is not on Linux desktops: name the closest ones directly,
+    // which also spares the font matcher a full search for every control's font.
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
+                                    QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    Q_UNUSED(substituted);
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
