@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets with clang and runs each for a while, seeded with the
+# third-party fixtures:  scripts/fuzz.sh [seconds-per-target]   (default 60)
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+seconds=${1:-60}
+"$top/scripts/deps.sh" --test
+command -v clang++-14 >/dev/null || { echo "clang++-14 is needed (apt install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
+dir="$top/build-fuzz"
+CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON >/dev/null
+cmake --build "$dir"
+fixtures="${GLIMMER_FIXTURES_DIR:-$top/../shared/fixtures}"
+export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
+for target in $(find "$dir/fuzz" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort); do
+    name=$(basename "$target")
+    corpus="$dir/corpus/$name"
+    mkdir -p "$corpus"
+    [[ -d "$fixtures" ]] && cp -n "$fixtures"/* "$corpus"/ 2>/dev/null || true
+    echo "== $name ($seconds s)"
+    "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 "$corpus"
+done
