@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Glimmerdeck needs, when any is missing.
 #   scripts/deps.sh          what building and running need
-#   scripts/deps.sh --test   also what the tests need (virtual X server, clang for sanitizers, ...)
+#   scripts/deps.sh --test   also what the tests need (test frameworks, virtual X server, ...)
+#   scripts/deps.sh --fuzz   also clang with libFuzzer
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-webengine-dev qt6-image-formats-plugins
           libjpeg-dev adwaita-icon-theme)
-if [[ "${1:-}" == "--test" ]]; then
+if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth xdotool xclip poppler-utils python3)
+fi
+if [[ "${1:-}" == "--fuzz" ]]; then
+    packages+=(clang-14 libclang-rt-14-dev)
 fi
 
 missing=()

@@ -4,8 +4,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
-"$top/scripts/deps.sh" --test
-command -v clang++-14 >/dev/null || { echo "clang++-14 is needed (apt install clang-14 libclang-rt-14-dev)" >&2; exit 1; }
+"$top/scripts/deps.sh" --fuzz
 dir="$top/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON >/dev/null
 cmake --build "$dir"
