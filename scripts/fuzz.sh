@@ -7,7 +7,7 @@ seconds=${1:-60}
 "$top/scripts/deps.sh" --fuzz
 dir="$top/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON >/dev/null
-cmake --build "$dir"
+cmake --build "$dir" --target fuzzers
 fixtures="${GLIMMER_FIXTURES_DIR:-$top/../shared/fixtures}"
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 for target in $(find "$dir/fuzz" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort); do

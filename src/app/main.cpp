@@ -1,5 +1,6 @@
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
+#include "platform/icons/AssociatedIcon.h"
 #include "shell/QtDialogs.h"
 #include "shell/TForm1.h"
 
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    AssociatedIcon::ensureIconEnvironment();
     QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));
     QApplication::setApplicationDisplayName(QStringLiteral("Glimmerdeck"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));

@@ -1,0 +1,182 @@
+// LoadPicture (view route) of a 24-megapixel JPEG against plain libjpeg-turbo
+// decompression of the same file into memory, in the same run, and the ratio
+// (target: at most 1.10). Also PCX and TGA decode throughput of a large
+// picture, and the peak resident memory after the 24-megapixel decodes.
+
+#include "picture/JpegCodec.h"
+#include "picture/LoadPicture.h"
+#include "picture/PcxDecoder.h"
+#include "picture/TgaDecoder.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <map>
+#include <vector>
+
+namespace
+{
+
+QTemporaryDir *tempDir = nullptr;
+QString jpegPath;
+
+QImage photoLike(int w, int h)
+{
+    QImage image(w, h, QImage::Format_BGR888);
+    for (int y = 0; y < h; ++y) {
+        uchar *row = image.scanLine(y);
+        for (int x = 0; x < w; ++x) {
+            row[3 * x] = uchar((x * 7 + y * 3) ^ (y >> 2));
+            row[3 * x + 1] = uchar((x >> 3) + (y >> 4) * 5);
+            row[3 * x + 2] = uchar(((x * y) >> 9) + (x >> 5));
+        }
+    }
+    return image;
+}
+
+void makeJpeg()
+{
+    jpegPath = tempDir->path() + QStringLiteral("/24mp.jpg");
+    JpegCodec::save(photoLike(6000, 4000), jpegPath, 90);
+}
+
+void BM_LoadPictureView24MP(benchmark::State &state)
+{
+    for (auto _ : state) {
+        std::optional<Picture> p = LoadPicture(jpegPath, PictureRoute::View);
+        benchmark::DoNotOptimize(p->image().constBits());
+    }
+    struct rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// The reference: read the file and let libjpeg-turbo decompress it to 24-bit rows.
+void BM_LibjpegTurboReference24MP(benchmark::State &state)
+{
+    for (auto _ : state) {
+        QFile f(jpegPath);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        jpeg_decompress_struct cinfo;
+        jpeg_error_mgr jerr;
+        cinfo.err = jpeg_std_error(&jerr);
+        jpeg_create_decompress(&cinfo);
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(bytes.constData()), bytes.size());
+        jpeg_read_header(&cinfo, TRUE);
+        cinfo.out_color_space = JCS_EXT_BGR;
+        jpeg_start_decompress(&cinfo);
+        const size_t stride = size_t(cinfo.output_width) * 3;
+        std::vector<unsigned char> pixels(stride * cinfo.output_height);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
+            jpeg_read_scanlines(&cinfo, &row, 1);
+        }
+        jpeg_finish_decompress(&cinfo);
+        jpeg_destroy_decompress(&cinfo);
+        benchmark::DoNotOptimize(pixels.data());
+    }
+}
+
+QByteArray bigPcx(int w, int h)
+{
+    const QImage image = photoLike(w, h);
+    QByteArray out(128, '\0');
+    out[0] = 0x0A, out[1] = 5, out[2] = 1, out[3] = 8;
+    auto put16 = [&](int at, int v) { out[at] = char(v & 255), out[at + 1] = char(v >> 8); };
+    put16(8, w - 1), put16(10, h - 1), out[65] = 3, put16(66, w), put16(68, 1);
+    for (int y = 0; y < h; ++y)
+        for (int plane = 2; plane >= 0; --plane) {
+            const uchar *row = image.constScanLine(y);
+            for (int x = 0; x < w;) {
+                const uchar v = row[3 * x + plane];
+                int n = 1;
+                while (x + n < w && n < 63 && row[3 * (x + n) + plane] == v)
+                    ++n;
+                if (n > 1 || v >= 0xC0)
+                    out.append(char(0xC0 | n));
+                out.append(char(v));
+                x += n;
+            }
+        }
+    return out;
+}
+
+QByteArray bigTga(int w, int h)
+{
+    const QImage image = photoLike(w, h);
+    QByteArray out(18, '\0');
+    out[2] = 10, out[12] = char(w & 255), out[13] = char(w >> 8), out[14] = char(h & 255),
+    out[15] = char(h >> 8);
+    out[16] = 24, out[17] = 0x20;
+    for (int y = 0; y < h; ++y) {
+        const uchar *row = image.constScanLine(y);
+        for (int x = 0; x < w; x += 128) {
+            const int n = std::min(128, w - x);
+            out.append(char(n - 1));
+            out.append(reinterpret_cast<const char *>(row + 3 * x), 3 * n);
+        }
+    }
+    return out;
+}
+
+void BM_PcxDecode12MP(benchmark::State &state)
+{
+    static const QByteArray pcx = bigPcx(4000, 3000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(PcxDecoder::fromBytes(pcx).constBits());
+    state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 3);
+}
+
+void BM_TgaDecode12MP(benchmark::State &state)
+{
+    static const QByteArray tga = bigTga(4000, 3000);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TgaDecoder::fromBytes(tga).constBits());
+    state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 3);
+}
+
+class RatioReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs)
+            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
+                times[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> times;
+};
+
+} // namespace
+
+BENCHMARK(BM_LoadPictureView24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LibjpegTurboReference24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PcxDecode12MP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TgaDecode12MP)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QTemporaryDir dir;
+    tempDir = &dir;
+    makeJpeg();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const auto ours = reporter.times.find("BM_LoadPictureView24MP/min_time:2.000");
+    const auto ref = reporter.times.find("BM_LibjpegTurboReference24MP/min_time:2.000");
+    if (ours != reporter.times.end() && ref != reporter.times.end())
+        std::printf("24 MP JPEG: LoadPicture %.1f ms, libjpeg-turbo %.1f ms, ratio %.3f (target <= 1.10)\n",
+                    ours->second, ref->second, ours->second / ref->second);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,18 @@
+// libFuzzer target: PcxDecoder on arbitrary bytes. Errors are GlimError; anything
+// else (a crash, a sanitizer report, a leak, a huge allocation) is a finding.
+#include "core/GlimError.h"
+#include "picture/PcxDecoder.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    try {
+        const QImage image =
+            PcxDecoder::fromBytes(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
+        (void)image.pixel(image.width() - 1, image.height() - 1);
+    } catch (const GlimError &) {
+    }
+    return 0;
+}

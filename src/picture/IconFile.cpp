@@ -1,0 +1,93 @@
+#include "picture/IconFile.h"
+
+#include "core/GlimError.h"
+#include "picture/ByteReader.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QtEndian>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace IconFile
+{
+
+bool looksLikeIcon(const QByteArray &bytes)
+{
+    ByteReader in(bytes);
+    const uint16_t type = in.u16(2);
+    return in.u16(0) == 0 && (type == 1 || type == 2) && in.u16(4) > 0 && in.ok();
+}
+
+QList<Entry> entries(const QByteArray &bytes)
+{
+    QList<Entry> list;
+    if (!looksLikeIcon(bytes))
+        return list;
+    ByteReader in(bytes);
+    const int count = in.u16(4);
+    for (int i = 0; i < count; ++i) {
+        const qint64 at = 6 + 16 * qint64(i);
+        if (!in.has(at, 16))
+            break;
+        Entry e;
+        e.index = i;
+        const qint64 length = in.u32(at + 8);
+        const qint64 offset = in.u32(at + 12);
+        e.inFile = in.has(offset, length) && length >= 40;
+        e.size = QSize(in.u8(at) ? in.u8(at) : 256, in.u8(at + 1) ? in.u8(at + 1) : 256);
+        e.bits = in.u16(at + 6);
+        if (in.has(offset, 24) && std::memcmp(in.data() + offset, "\x89PNG", 4) == 0) {
+            e.png = true;
+            // IHDR: width, height, bit depth, colour type
+            e.size = QSize(int(qMin<uint32_t>(qFromBigEndian<uint32_t>(in.data() + offset + 16), 65535)),
+                           int(qMin<uint32_t>(qFromBigEndian<uint32_t>(in.data() + offset + 20), 65535)));
+            const int depth = in.u8(offset + 24);
+            const int channels = std::array<int, 7>{1, 0, 3, 1, 2, 0, 4}[qMin<int>(in.u8(offset + 25), 6)];
+            e.bits = depth * qMax(channels, 1);
+        } else if (in.has(offset, 40) && in.u32(offset) >= 40) {
+            e.size = QSize(int(qBound(0, in.i32(offset + 4), 65535)),
+                           int(qBound(0, in.i32(offset + 8) / 2, 65535)));
+            e.bits = in.u16(offset + 14);
+            // The colour (XOR) rows and the 1-bit AND mask must both be in the entry.
+            const qint64 w = e.size.width(), h = e.size.height();
+            const qint64 need =
+                qint64(in.u32(offset)) + ((w * e.bits + 31) / 32) * 4 * h + ((w + 31) / 32) * 4 * h;
+            e.inFile = e.inFile && e.bits > 0 && e.bits <= 32 && need <= length;
+        }
+        list.append(e);
+    }
+    return list;
+}
+
+QImage fromBytes(const QByteArray &bytes)
+{
+    QList<Entry> list = entries(bytes);
+    if (list.isEmpty())
+        throw GlimError(QStringLiteral("Not a valid icon file"));
+    std::stable_sort(list.begin(), list.end(), [](const Entry &a, const Entry &b) {
+        const qint64 areaA = qint64(a.size.width()) * a.size.height();
+        const qint64 areaB = qint64(b.size.width()) * b.size.height();
+        if (areaA != areaB)
+            return areaA > areaB;
+        return a.bits > b.bits;
+    });
+    for (const Entry &e : std::as_const(list)) {
+        if (!e.inFile || e.size.isEmpty())
+            continue;
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, "ico");
+        if (!reader.jumpToImage(e.index))
+            continue;
+        const QImage image = reader.read();
+        if (!image.isNull() && image.size() == e.size)
+            return image.convertToFormat(QImage::Format_ARGB32);
+    }
+    throw GlimError(QStringLiteral("The icon file holds no readable picture"));
+}
+
+} // namespace IconFile

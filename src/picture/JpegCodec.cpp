@@ -1,0 +1,238 @@
+#include "picture/JpegCodec.h"
+
+#include "core/GlimError.h"
+#include "picture/PictureBuffer.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio> // jpeglib.h needs FILE
+#include <cstdlib>
+#include <jpeglib.h>
+
+// libjpeg reports a fatal error by calling error_exit, which must not return.
+// We leave through longjmp back into the one function that made the libjpeg
+// calls. That function (runDecode / runEncode) constructs no object with a
+// destructor between setjmp and its last libjpeg call, so the jump skips no
+// cleanup; the QImage it fills lives in the caller's frame.
+
+namespace
+{
+
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+void onError(j_common_ptr cinfo)
+{
+    auto *err = reinterpret_cast<ErrorManager *>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->message);
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (level -1) are counted by libjpeg in num_warnings; nothing is printed.
+void onMessage(j_common_ptr cinfo, int level)
+{
+    if (level < 0)
+        ++cinfo->err->num_warnings;
+}
+
+void installErrorManager(ErrorManager &err)
+{
+    jpeg_std_error(&err.pub);
+    err.pub.error_exit = onError;
+    err.pub.emit_message = onMessage;
+    err.message[0] = 0;
+}
+
+struct DecodeJob {
+    const QByteArray *bytes = nullptr;
+    QImage *image = nullptr;
+    ErrorManager err;
+    jpeg_decompress_struct cinfo;
+    bool created = false;
+    QString *failure = nullptr; // set when our own step (allocation) fails
+};
+
+// Outside the setjmp frame: may create and destroy Qt objects freely.
+bool prepareImage(DecodeJob &job, int width, int height, bool grey)
+{
+    try {
+        *job.image = allocatePicture(width, height, grey ? QImage::Format_Indexed8 : QImage::Format_BGR888);
+        if (grey) {
+            QList<QRgb> table(256);
+            for (int i = 0; i < 256; ++i)
+                table[i] = qRgb(i, i, i);
+            job.image->setColorTable(table);
+        }
+        return true;
+    } catch (const GlimError &e) {
+        *job.failure = e.message();
+        return false;
+    }
+}
+
+inline uint8_t mul255(unsigned a, unsigned b)
+{
+    return uint8_t((a * b + 127) / 255);
+}
+
+bool runDecode(DecodeJob &job)
+{
+    jpeg_decompress_struct &cinfo = job.cinfo;
+    cinfo.err = &job.err.pub;
+    if (setjmp(job.err.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    job.created = true;
+    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(job.bytes->constData()),
+                 static_cast<unsigned long>(job.bytes->size()));
+    jpeg_read_header(&cinfo, TRUE);
+
+    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool grey = cinfo.num_components == 1;
+    cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
+    jpeg_start_decompress(&cinfo);
+    if (!prepareImage(job, int(cinfo.output_width), int(cinfo.output_height), grey)) {
+        jpeg_abort_decompress(&cinfo);
+        return false;
+    }
+
+    uchar *const bits = job.image->bits();
+    const qsizetype stride = job.image->bytesPerLine();
+    if (!cmyk) {
+        JSAMPROW rows[16];
+        while (cinfo.output_scanline < cinfo.output_height) {
+            const JDIMENSION first = cinfo.output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = bits + stride * qsizetype(first + i);
+            jpeg_read_scanlines(&cinfo, rows, count);
+        }
+    } else {
+        // Adobe's writers store CMYK inverted (0 = full ink) and say so with
+        // their APP14 marker; without it the values are plain ink amounts.
+        const bool inverted = cinfo.saw_Adobe_marker;
+        JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
+                                                    cinfo.output_width * 4, 1);
+        while (cinfo.output_scanline < cinfo.output_height) {
+            const JDIMENSION y = cinfo.output_scanline;
+            jpeg_read_scanlines(&cinfo, row, 1);
+            uchar *d = bits + stride * qsizetype(y);
+            const JSAMPLE *s = row[0];
+            for (JDIMENSION x = 0; x < cinfo.output_width; ++x, s += 4, d += 3) {
+                const unsigned c = inverted ? s[0] : 255u - s[0];
+                const unsigned m = inverted ? s[1] : 255u - s[1];
+                const unsigned ye = inverted ? s[2] : 255u - s[2];
+                const unsigned k = inverted ? s[3] : 255u - s[3];
+                d[0] = mul255(ye, k);
+                d[1] = mul255(m, k);
+                d[2] = mul255(c, k);
+            }
+        }
+    }
+    jpeg_finish_decompress(&cinfo);
+    return true;
+}
+
+struct EncodeJob {
+    const QImage *image = nullptr; // Format_BGR888
+    int quality = 75;
+    ErrorManager err;
+    jpeg_compress_struct cinfo;
+    bool created = false;
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+};
+
+bool runEncode(EncodeJob &job)
+{
+    jpeg_compress_struct &cinfo = job.cinfo;
+    cinfo.err = &job.err.pub;
+    if (setjmp(job.err.jump))
+        return false;
+    jpeg_create_compress(&cinfo);
+    job.created = true;
+    jpeg_mem_dest(&cinfo, &job.buffer, &job.size);
+    cinfo.image_width = JDIMENSION(job.image->width());
+    cinfo.image_height = JDIMENSION(job.image->height());
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_EXT_BGR;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, job.quality, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    const uchar *bits = job.image->constBits();
+    const qsizetype stride = job.image->bytesPerLine();
+    while (cinfo.next_scanline < cinfo.image_height) {
+        JSAMPROW row = const_cast<JSAMPROW>(bits + stride * qsizetype(cinfo.next_scanline));
+        jpeg_write_scanlines(&cinfo, &row, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    return true;
+}
+
+} // namespace
+
+namespace JpegCodec
+{
+
+bool looksLikeJpeg(const QByteArray &bytes)
+{
+    return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
+}
+
+QImage decode(const QByteArray &bytes)
+{
+    QImage image;
+    QString failure;
+    DecodeJob job;
+    job.bytes = &bytes;
+    job.image = &image;
+    job.failure = &failure;
+    installErrorManager(job.err);
+    const bool ok = runDecode(job);
+    if (job.created)
+        jpeg_destroy_decompress(&job.cinfo);
+    if (!ok)
+        throw GlimError(failure.isEmpty() ? QString::fromLocal8Bit(job.err.message) : failure);
+    return image;
+}
+
+QImage decodeFile(const QString &path)
+{
+    return decode(readPictureFile(path));
+}
+
+QByteArray encode(const QImage &image, int quality)
+{
+    if (image.isNull())
+        throw GlimError(QStringLiteral("There is no picture to save"));
+    const QImage bgr = toBgr24(image);
+    EncodeJob job;
+    job.image = &bgr;
+    job.quality = std::clamp(quality, 0, 100);
+    installErrorManager(job.err);
+    const bool ok = runEncode(job);
+    if (job.created)
+        jpeg_destroy_compress(&job.cinfo);
+    QByteArray out;
+    if (ok)
+        out = QByteArray(reinterpret_cast<const char *>(job.buffer), qsizetype(job.size));
+    std::free(job.buffer);
+    if (!ok)
+        throw GlimError(QString::fromLocal8Bit(job.err.message));
+    return out;
+}
+
+void save(const QImage &image, const QString &path, int quality)
+{
+    const QByteArray bytes = encode(image, quality);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw GlimError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+}
+
+} // namespace JpegCodec

@@ -1,0 +1,213 @@
+#include "picture/TgaDecoder.h"
+
+#include "core/GlimError.h"
+#include "picture/ByteReader.h"
+#include "picture/PictureBuffer.h"
+
+#include <cstring>
+
+namespace
+{
+
+[[noreturn]] void invalid(const QString &why)
+{
+    throw GlimError(QStringLiteral("Not a valid TGA picture: %1").arg(why));
+}
+
+// 5 bits widened to 8 by repeating the top bits, as other decoders do.
+uint8_t fiveBits(uint32_t v)
+{
+    v &= 31;
+    return uint8_t((v << 3) | (v >> 2));
+}
+
+QRgb colourOf(const uint8_t *p, int bits, bool withAlpha)
+{
+    switch (bits) {
+    case 15:
+    case 16: {
+        const uint32_t v = uint32_t(p[0] | (p[1] << 8));
+        return qRgb(fiveBits(v >> 10), fiveBits(v >> 5), fiveBits(v));
+    }
+    case 24:
+        return qRgb(p[2], p[1], p[0]);
+    default:
+        return qRgba(p[2], p[1], p[0], withAlpha ? p[3] : 255);
+    }
+}
+
+struct Header {
+    int idLength, mapType, type, mapFirst, mapLength, mapBits, width, height, bits, descriptor;
+};
+
+Header readHeader(ByteReader &in)
+{
+    Header h{in.u8(0), in.u8(1),   in.u8(2),   in.u16(3), in.u16(5),
+             in.u8(7), in.u16(12), in.u16(14), in.u8(16), in.u8(17)};
+    if (!in.ok())
+        invalid(QStringLiteral("the header is cut short"));
+    return h;
+}
+
+bool validHeader(const Header &h)
+{
+    const int base = h.type & 7;
+    if ((h.type & ~8) < 1 || (h.type & ~8) > 3 || h.mapType > 1)
+        return false;
+    if (base == 1 && (h.mapType != 1 || (h.bits != 8 && h.bits != 16)))
+        return false;
+    if (base == 2 && h.bits != 15 && h.bits != 16 && h.bits != 24 && h.bits != 32)
+        return false;
+    if (base == 3 && h.bits != 8 && h.bits != 16)
+        return false;
+    if (h.mapType == 1 && h.mapBits != 15 && h.mapBits != 16 && h.mapBits != 24 && h.mapBits != 32)
+        return false;
+    return h.width > 0 && h.height > 0;
+}
+
+// The 2.0 extension area's attributes type: 3 means real alpha, 4 premultiplied;
+// 0 to 2 say the bits carry nothing. -1 when the file has no extension area.
+int attributesType(ByteReader &in)
+{
+    const qint64 footer = in.size() - 26;
+    if (footer < 18 || std::memcmp(in.data() + footer + 8, "TRUEVISION-XFILE.", 17) != 0)
+        return -1;
+    const qint64 ext = in.u32(footer);
+    if (ext < 18 || !in.has(ext, 495) || in.u16(ext) < 495)
+        return -1;
+    return in.u8(ext + 494);
+}
+
+} // namespace
+
+namespace TgaDecoder
+{
+
+bool plausibleHeader(const QByteArray &bytes)
+{
+    ByteReader in(bytes);
+    if (bytes.size() < 18)
+        return false;
+    return validHeader(readHeader(in));
+}
+
+QImage fromBytes(const QByteArray &bytes)
+{
+    ByteReader in(bytes);
+    const Header h = readHeader(in);
+    if (!validHeader(h))
+        invalid(QStringLiteral("unsupported image type %1 with %2 bits per pixel").arg(h.type).arg(h.bits));
+
+    const bool rle = h.type & 8;
+    const int base = h.type & 7;
+    const int pixelBytes = (h.bits + 7) / 8;
+    const int mapEntryBytes = (h.mapBits + 7) / 8;
+    const qint64 mapAt = 18 + h.idLength;
+    const qint64 mapBytes = h.mapType == 1 ? qint64(h.mapLength) * mapEntryBytes : 0;
+    if (!in.has(mapAt, mapBytes))
+        invalid(QStringLiteral("the colour map is cut short"));
+    const qint64 dataAt = mapAt + mapBytes;
+    const qint64 pixels = qint64(h.width) * h.height;
+    const qint64 available = in.size() - dataAt;
+    // A raw file must hold every pixel; an RLE packet gives at most 128 pixels.
+    if (available < 0 || (!rle && available < pixels * pixelBytes) || (rle && available * 128 < pixels))
+        invalid(QStringLiteral("the pixel data is cut short"));
+
+    const int attributes = attributesType(in);
+    bool alpha =
+        h.bits == 32 && (h.descriptor & 15) > 0 && attributes != 0 && attributes != 1 && attributes != 2;
+
+    QList<QRgb> map;
+    for (int i = 0; i < (h.mapType == 1 ? h.mapLength : 0); ++i)
+        map.append(colourOf(in.data() + mapAt + qint64(i) * mapEntryBytes, h.mapBits, h.mapBits == 32));
+
+    QImage::Format format;
+    if ((base == 1 && h.bits == 8 && h.mapFirst == 0 && h.mapLength <= 256) || (base == 3 && h.bits == 8))
+        format = QImage::Format_Indexed8;
+    else if (base == 2 && h.bits == 24)
+        format = QImage::Format_BGR888;
+    else if ((base == 3 && h.bits == 16) || alpha || (base == 1 && h.mapBits == 32))
+        format = QImage::Format_ARGB32;
+    else
+        format = QImage::Format_RGB32;
+    QImage image = allocatePicture(h.width, h.height, format);
+    if (format == QImage::Format_Indexed8) {
+        QList<QRgb> table(256, qRgb(0, 0, 0));
+        for (int i = 0; i < 256; ++i)
+            table[i] = base == 3 ? qRgb(i, i, i) : (i < map.size() ? map[i] : qRgb(0, 0, 0));
+        image.setColorTable(table);
+    }
+
+    const bool topDown = h.descriptor & 0x20;
+    const bool rightToLeft = h.descriptor & 0x10;
+    auto store = [&](qint64 index, const uint8_t *p) {
+        const int fy = int(index / h.width);
+        int x = int(index % h.width);
+        const int y = topDown ? fy : h.height - 1 - fy;
+        if (rightToLeft)
+            x = h.width - 1 - x;
+        uchar *row = image.scanLine(y);
+        if (format == QImage::Format_Indexed8) {
+            row[x] = p[0];
+        } else if (format == QImage::Format_BGR888) {
+            std::memcpy(row + 3 * x, p, 3);
+        } else {
+            QRgb c;
+            if (base == 1) {
+                const qint64 i = (h.bits == 8 ? p[0] : (p[0] | (p[1] << 8))) - h.mapFirst;
+                c = i >= 0 && i < map.size() ? map[i] : qRgb(0, 0, 0);
+            } else if (base == 3) {
+                c = qRgba(p[0], p[0], p[0], p[1]);
+            } else {
+                c = colourOf(p, h.bits, alpha);
+            }
+            reinterpret_cast<QRgb *>(row)[x] = c;
+        }
+    };
+
+    const uint8_t *data = in.data() + dataAt;
+    if (!rle) {
+        for (qint64 i = 0; i < pixels; ++i)
+            store(i, data + i * pixelBytes);
+    } else {
+        qint64 p = 0;
+        qint64 i = 0;
+        while (i < pixels) {
+            if (p >= available)
+                invalid(QStringLiteral("the RLE data ends after %1 of %2 pixels").arg(i).arg(pixels));
+            const uint8_t head = data[p++];
+            const int count = (head & 0x7F) + 1;
+            if (head & 0x80) {
+                if (p + pixelBytes > available)
+                    invalid(QStringLiteral("the RLE data ends after %1 of %2 pixels").arg(i).arg(pixels));
+                for (int k = 0; k < count && i < pixels; ++k)
+                    store(i++, data + p);
+                p += pixelBytes;
+            } else {
+                if (p + qint64(count) * pixelBytes > available)
+                    invalid(QStringLiteral("the RLE data ends after %1 of %2 pixels").arg(i).arg(pixels));
+                for (int k = 0; k < count && i < pixels; ++k)
+                    store(i++, data + p + qint64(k) * pixelBytes);
+                p += qint64(count) * pixelBytes;
+            }
+        }
+    }
+
+    // Writers that set alpha bits but leave every alpha byte 0 mean an opaque picture.
+    if (format == QImage::Format_ARGB32 && alpha) {
+        bool anyAlpha = false;
+        for (int y = 0; y < h.height && !anyAlpha; ++y) {
+            const QRgb *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < h.width; ++x)
+                if (qAlpha(row[x])) {
+                    anyAlpha = true;
+                    break;
+                }
+        }
+        if (!anyAlpha)
+            image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    return image;
+}
+
+} // namespace TgaDecoder
