@@ -10,7 +10,7 @@ packages=(cmake ninja-build g++ ccache pkg-config
           libjpeg-dev adwaita-icon-theme)
 if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-               xvfb xauth xdotool xclip poppler-utils python3)
+               xvfb xauth xdotool xclip poppler-utils python3 pandoc)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(clang-14 libclang-rt-14-dev)

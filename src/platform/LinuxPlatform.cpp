@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include "platform/DesktopEntry.h"
+
 #include <QDir>
+#include <QFileInfo>
+#include <QProcess>
 #include <QGuiApplication>
 #include <QStandardPaths>
 #include <QUrl>
@@ -31,6 +35,27 @@ bool LinuxPlatform::clientPlacementAllowed() const
 
 void LinuxPlatform::openDocument(const QString &target)
 {
-    const QUrl url = QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
+    // An existing file is always a file, even when its name holds "#" or "?".
+    const QUrl url = QFileInfo::exists(target)
+                         ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())
+                         : QUrl::fromUserInput(target, QDir::currentPath(), QUrl::AssumeLocalFile);
     QDesktopServices::openUrl(url);
+}
+
+void LinuxPlatform::startFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
+        const DesktopEntry entry = DesktopEntry::fromFile(path);
+        if (entry.valid) {
+            const QString dir = entry.path.isEmpty() ? info.absolutePath() : entry.path;
+            QProcess::startDetached(entry.argv.first(), entry.argv.mid(1), dir);
+        }
+        return;
+    }
+    if (info.isFile() && info.isExecutable()) {
+        QProcess::startDetached(info.absoluteFilePath(), {}, info.absolutePath());
+        return;
+    }
+    openDocument(path);
 }

@@ -8,4 +8,5 @@ public:
     QString programFolder() const override;
     bool clientPlacementAllowed() const override;
     void openDocument(const QString &target) override;
+    void startFile(const QString &path) override;
 };

@@ -18,4 +18,8 @@ public:
     virtual bool clientPlacementAllowed() const = 0;
     // Opens a document, folder or web address with the desktop's default handler.
     virtual void openDocument(const QString &target) = 0;
+    // Starts a file the way the desktop would: an executable program directly, a
+    // .desktop shortcut by its Exec line, never through a command shell (the path
+    // is one argument whatever it holds); anything else by the default handler.
+    virtual void startFile(const QString &path) = 0;
 };

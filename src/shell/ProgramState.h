@@ -39,6 +39,8 @@ struct ProgramState {
     uint32_t main_bgcolor = 0;
     uint32_t editor_bgcolor = 0;
     QFont editor_font;
+    // The colour of editor_font (a font carries no colour here), as stored.
+    uint32_t editor_fontcolor = 0x00FFFFFF;
 
     QString cp_mode = QStringLiteral("win");
     bool toolbar_on = false;

@@ -16,6 +16,7 @@
 #include <QLocale>
 #include <QTextEdit>
 #include <QTimer>
+#include <QToolButton>
 #include <QWindow>
 
 TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent)
@@ -58,6 +59,7 @@ void TForm1::FormCreate()
         st.cur_path = folderPart(path);
         FillFileList();
         st.cur_file = namePart(path);
+        relayout();
         ShowFile();
     } else {
         FillFileList();
@@ -231,15 +233,15 @@ void TForm1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1Timer(); }); });
     Timer1->start();
     connectFileListHandlers();
+    auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
+        connect(sender, signal, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
+    };
+    on(BitBtn4, &QToolButton::clicked, &TForm1::BitBtn4Click);
+    on(Label_save, &ClickLabel::clicked, &TForm1::BitBtn4Click);
+    on(BitBtn3, &QToolButton::clicked, &TForm1::Button1Click);
 }
 
 // --- Seams: routines that later subsystems fill in. ---
-
-void TForm1::ShowFile()
-{
-    // The open dispatcher (pictures, maps, texts, web pages, programs) is not
-    // built yet; until it is, nothing is shown and view_kind stays as it was.
-}
 
 void TForm1::FolderUp()
 {
@@ -247,7 +249,8 @@ void TForm1::FolderUp()
     // FillFileList only calls this while the top-level view is showing.
 }
 
-void TForm1::StartupLogo(SettingsKey &)
+void TForm1::ShowWebPage(const QString &path)
 {
-    // The start-up logo picture needs the open dispatcher; the start panel stays.
+    // The web page view is loaded on first use; until it is wired in, nothing is shown.
+    (void)path;
 }

@@ -2,6 +2,8 @@
 
 #include "shell/Guard.h"
 #include "shell/ProgramState.h"
+#include "views/text/CodePageConverter.h"
+#include "views/text/PlainTextCodec.h"
 
 #include <QIcon>
 #include <QList>
@@ -16,6 +18,7 @@ class FileListModel;
 class FolderListing;
 class Panel;
 class PictureBox;
+class PictureSurface;
 class Platform;
 class QCheckBox;
 class QComboBox;
@@ -48,9 +51,9 @@ public:
 
     // Display area and its children.
     Panel *Panel_main = nullptr;
-    PictureBox *Image1 = nullptr;
+    PictureSurface *Image1 = nullptr;
     ShapeControl *Shape1 = nullptr;
-    PictureBox *Image_buf = nullptr;
+    PictureSurface *Image_buf = nullptr;
     QWidget *html1 = nullptr;
     QTextEdit *RichEdit1 = nullptr;
     Panel *panelpicture = nullptr;
@@ -60,6 +63,9 @@ public:
     Panel *Panel_SS = nullptr;
     Panel *Panelhtml = nullptr;
     QCheckBox *CheckBox1 = nullptr;
+    QToolButton *BitBtn4 = nullptr;   // text strip: save
+    QToolButton *BitBtn3 = nullptr;   // text strip: WIN/DOS code page
+    QWidget *but_web = nullptr;       // text strip: "browser", made by the web view
 
     // The start/about panel's contents.
     ShapeControl *Shape_oval = nullptr;
@@ -145,11 +151,35 @@ public:
     void Red1Click();
     void Executable1Click();
 
+    // Open dispatcher. zoneCommand is the command of a clicked map zone, handed
+    // over only by the zone click; every other caller passes none.
+    void ShowFile(const QString &zoneCommand = QString());
+    void ShowToolPanel();
+    void AddToHistory();
+
+    // Maps.
+    void LoadHim(const QString &folder);
+    void AskSaveHim();
+
+    // Text surface.
+    void SaveText();
+    // The leaving rule: offers to save a modified text; false when it is still
+    // modified afterwards (Cancel), and the caller abandons its action.
+    bool mayLeaveText();
+    void BitBtn4Click();
+    void Button1Click();
+
+    // Web pages.
+    void ShowWebPage(const QString &path);
+
+    // Logo.
+    void StartupLogo(SettingsKey &key);
+    void ShowDefaultLogo();
+
     // Routines whose behaviour arrives with later subsystems; each is the one
     // place that subsystem fills in.
-    void ShowFile();
     void FolderUp();
-    void StartupLogo(SettingsKey &key);
+    void SavePicture();
 
     // Alignment of the side bar and the tool strips.
     bool sideBarRight() const;
@@ -182,6 +212,10 @@ private:
     void connectHandlers();
     void connectFileListHandlers();
     void relayout();
+    void leaveMapEditing();
+    QString fileFolder() const;
+    void loadText(const QString &path);
+    CodePagePair codePages() const;
     static QString clockText();
     void AppMessage(QObject *watched, QEvent *event);
     void FormClose();
@@ -196,7 +230,6 @@ private:
     AlignLayout *m_mainLayout = nullptr;
     AlignLayout *m_sideLayout = nullptr;
     bool m_hookInstalled = false;
-    // The stored form of the text colour, kept so that a system colour is written
-    // back as it was read.
-    uint32_t m_fontColorValue = 0x00FFFFFF;
+    TextFileFormat m_textFormat = TextFileFormat::newText();
+    QString m_codePageSetting; // "codepages": empty for the language's pair, or "866/1251" and the like
 };

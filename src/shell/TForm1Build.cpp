@@ -3,6 +3,7 @@
 #include "browser/FileListModel.h"
 #include "shell/TForm1.h"
 #include "shell/controls/AlignLayout.h"
+#include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
 
 #include <QAction>
@@ -76,6 +77,19 @@ Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
     return p;
 }
 
+QToolButton *stripButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
+                         const QString &hint)
+{
+    auto *b = named(new QToolButton(parent), name, geometry);
+    b->setAutoRaise(true);
+    b->setText(caption);
+    b->setToolTip(hint);
+    b->setFont(pixelFont(11, true));
+    b->setCursor(Qt::PointingHandCursor);
+    b->setFocusPolicy(Qt::NoFocus);
+    return b;
+}
+
 } // namespace
 
 void TForm1::buildControls()
@@ -118,10 +132,8 @@ void TForm1::buildDisplayArea()
     m_mainLayout = new AlignLayout(Panel_main);
 
     // Pictures and shapes first: windowed controls lie above them.
-    Image1 = named(new PictureBox(Panel_main), "Image1", QRect(36, 28, 123, 231));
+    Image1 = named(new PictureSurface(Panel_main), "Image1", QRect(36, 28, 123, 231));
     Image1->setAutoSize(true);
-    Image1->setCenter(true);
-    Image1->setStretch(true);
     Image1->hide();
 
     Shape1 = named(new ShapeControl(ShapeControl::Rectangle, Panel_main), "Shape1", QRect(4, 132, 65, 65));
@@ -130,7 +142,7 @@ void TForm1::buildDisplayArea()
     Shape1->setPen(dotted);
     Shape1->hide();
 
-    Image_buf = named(new PictureBox(Panel_main), "Image_buf", QRect(14, 188, 0, 0));
+    Image_buf = named(new PictureSurface(Panel_main), "Image_buf", QRect(14, 188, 0, 0));
     Image_buf->setAutoSize(true);
     Image_buf->hide();
 
@@ -167,6 +179,10 @@ void TForm1::buildDisplayArea()
 
     paneltext = toolStrip(Panel_main, "paneltext", QStringLiteral("Text"));
     m_mainLayout->add(paneltext, AlignLayout::Top);
+    BitBtn4 = stripButton(paneltext, "BitBtn4", QRect(30, 2, 40, 24), QStringLiteral("Save"),
+                          QStringLiteral("Save file"));
+    BitBtn3 = stripButton(paneltext, "BitBtn3", QRect(112, 2, 40, 24), QStringLiteral("WIN"),
+                          QStringLiteral("WIN/DOS converting"));
 
     Panel_zoom = named(new Panel(Panel_main), "Panel_zoom", QRect(0, 0, 92, 148));
     Panel_zoom->hide();

@@ -96,8 +96,8 @@ void TForm1::LoadSettings()
         RichEdit1->setFont(f);
     }
     if (key.valueExists(kFontColor)) {
-        m_fontColorValue = uint32_t(key.readInteger(kFontColor));
-        setPaletteColor(RichEdit1, QPalette::Text, WinColor::toQColor(m_fontColorValue));
+        st.editor_fontcolor = uint32_t(key.readInteger(kFontColor));
+        setPaletteColor(RichEdit1, QPalette::Text, WinColor::toQColor(st.editor_fontcolor));
     }
     if (key.valueExists(kWindColor))
         st.editor_bgcolor = uint32_t(key.readInteger(kWindColor));
@@ -142,10 +142,7 @@ void TForm1::SaveSettings()
     key.writeIntegerIfChanged(kFontSize, pointSizeOf(font));
     key.writeIntegerIfChanged(kWindColor, int32_t(st.editor_bgcolor));
     key.writeIntegerIfChanged(kImgColor, int32_t(st.main_bgcolor));
-    const QColor textColor = paletteColor(RichEdit1, QPalette::Text);
-    const uint32_t fontColor =
-        WinColor::toQColor(m_fontColorValue) == textColor ? m_fontColorValue : WinColor::fromQColor(textColor);
-    key.writeIntegerIfChanged(kFontColor, int32_t(fontColor));
+    key.writeIntegerIfChanged(kFontColor, int32_t(st.editor_fontcolor));
     const QRect bounds = geometry();
     key.writeIntegerIfChanged(kTop, bounds.top());
     key.writeIntegerIfChanged(kLeft, bounds.left());

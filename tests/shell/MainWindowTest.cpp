@@ -265,7 +265,8 @@ TEST_F(WindowTest, FileArgumentListsItsFolderWithoutHistory)
     EXPECT_TRUE(f->st.hist_list.isEmpty());
     EXPECT_EQ(f->windowTitle(), folder);
 
-    // A missing file is still split into folder and name.
+    // A missing file is still split into folder and name; showing it reports the error.
+    dialogs.expectError(QStringLiteral("ghost.jpg"));
     auto g = open(tmp.path() + QStringLiteral("/nowhere/ghost.jpg"));
     EXPECT_EQ(g->st.cur_path, tmp.path() + QStringLiteral("/nowhere/"));
     EXPECT_EQ(g->st.cur_file, QStringLiteral("ghost.jpg"));

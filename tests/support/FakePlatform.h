@@ -16,9 +16,11 @@ public:
     QString programFolder() const override { return m_program; }
     bool clientPlacementAllowed() const override { return clientPlacement; }
     void openDocument(const QString &target) override { opened.append(target); }
+    void startFile(const QString &path) override { started.append(path); }
 
     bool clientPlacement = true;
     QStringList opened;
+    QStringList started;
 
 private:
     QString m_settings;

@@ -1,0 +1,62 @@
+// The start-up logo picture.
+#include "core/Extension.h"
+#include "platform/Platform.h"
+#include "platform/SettingsKey.h"
+#include "shell/TForm1.h"
+#include "picture/surface/PictureSurface.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+
+namespace {
+const QString kUseLogo = QStringLiteral("uselogo");
+const QString kLogo = QStringLiteral("logo");
+} // namespace
+
+void TForm1::StartupLogo(SettingsKey &key)
+{
+    if (!key.valueExists(kUseLogo)) {
+        ShowDefaultLogo();
+        return;
+    }
+    if (!m_options.fileArgument.isEmpty())
+        return;
+    if (!key.readBool(kUseLogo)) {
+        ShowDefaultLogo();
+        return;
+    }
+    CheckBox1->setChecked(true);
+    const QString logo = key.readString(kLogo);
+    st.cur_file = namePart(logo);
+    st.cur_path = folderPart(logo);
+    if (!QFileInfo::exists(logo))
+        return; // the start panel stays; the default logo is not tried
+    if (!st.hist_view)
+        AddToHistory();
+    st.logo_file = logo;
+    relayout();
+    ShowFile();
+    if (st.him_list.isEmpty()) {
+        // Without a map the logo comes back where and as large as it was when it was set.
+        Image1->setGeometry(Image1->x(), key.readInteger(QStringLiteral("logotop")), Image1->width(),
+                            Image1->height());
+        Image1->setGeometry(key.readInteger(QStringLiteral("logoleft")), Image1->y(), Image1->width(),
+                            Image1->height());
+        Image1->resize(Image1->width(), key.readInteger(QStringLiteral("logoheight")));
+        Image1->resize(key.readInteger(QStringLiteral("logowidth")), Image1->height());
+    }
+}
+
+void TForm1::ShowDefaultLogo()
+{
+    if (!m_options.fileArgument.isEmpty())
+        return;
+    st.cur_path = m_platform.programFolder();
+    st.cur_file = QStringLiteral("glim.jpg");
+    if (QFileInfo::exists(st.cur_path + st.cur_file)) {
+        st.logo_file = st.cur_path + st.cur_file;
+        AddToHistory();
+        relayout();
+        ShowFile();
+    }
+}

@@ -1,0 +1,1091 @@
+#include "views/text/RtfReader.h"
+
+#include "core/GlimError.h"
+#include "views/text/CodePage.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QImageReader>
+#include <QList>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextList>
+#include <QUrl>
+#include <optional>
+#include <vector>
+
+namespace
+{
+
+// Deeper groups share their parent's state: no real document nests this far, and the bound keeps
+// a file of a million '{' from costing a million state copies.
+constexpr int kMaxDepth = 512;
+constexpr int kMaxTabs = 64;
+constexpr int kMaxNameLength = 256;
+constexpr qint64 kMaxPicturePixels = 40'000'000;
+
+// RTF measures in twips (1/1440 inch); the document lays out in pixels of 1/96 inch.
+double twipsToPixels(int twips)
+{
+    return twips / 15.0;
+}
+
+enum class Dest {
+    Text,
+    Skip,
+    FontTable,
+    ColorTable,
+    Picture,
+    FieldInstruction,
+    ListTable,
+    ListOverrideTable,
+    Pn,
+};
+
+struct CharState {
+    int font = -1; // -1: the document's default font
+    int halfPoints = 24;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    int foreground = 0; // colour table index; 0 is "auto"
+    int background = 0;
+    int vertical = 0; // 1 superscript, -1 subscript
+    bool hidden = false;
+    QString href;
+    friend bool operator==(const CharState &, const CharState &) = default;
+};
+
+struct PnState {
+    bool active = false;
+    bool bullet = false;
+    QTextListFormat::Style style = QTextListFormat::ListDecimal;
+    int level = 0;
+    QString prefix;
+    QString suffix;
+};
+
+struct ParaState {
+    Qt::Alignment alignment = Qt::AlignLeft;
+    int leftIndent = 0; // twips
+    int rightIndent = 0;
+    int firstIndent = 0;
+    int spaceBefore = 0;
+    int spaceAfter = 0;
+    QList<QTextOption::Tab> tabs;
+    QTextOption::TabType nextTabType = QTextOption::LeftTab;
+    int listOverride = 0; // \ls, 0 = none
+    int listLevel = 0;
+    PnState pn;
+};
+
+struct GroupState {
+    Dest dest = Dest::Text;
+    CharState chars;
+    ParaState para;
+    int unicodeSkip = 1;
+    bool pictureGroup = false; // this group holds a \pict whose data ends with it
+    bool listGroup = false;    // this group is one \list of the list table
+    bool pnGroup = false;      // this group is a {\*\pn ...}: its settings go to the paragraph
+};
+
+struct FontEntry {
+    QString name;
+    int charset = 0;
+};
+
+struct ListDefinition {
+    QList<int> levelFormats; // \levelnfc per level
+};
+
+QTextListFormat::Style styleForLevelFormat(int nfc)
+{
+    switch (nfc) {
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23:
+    case 255:
+        return QTextListFormat::ListDisc;
+    default:
+        return QTextListFormat::ListDecimal;
+    }
+}
+
+int codePageForCharset(int charset, int documentCodePage)
+{
+    switch (charset) {
+    case 77:
+        return 10000;
+    case 161:
+        return 1253;
+    case 162:
+        return 1254;
+    case 163:
+        return 1258;
+    case 177:
+        return 1255;
+    case 178:
+        return 1256;
+    case 186:
+        return 1257;
+    case 204:
+        return 1251;
+    case 222:
+        return 874;
+    case 238:
+        return 1250;
+    case 254:
+    case 255:
+        return 437;
+    default:
+        // ANSI, default and symbol fonts, and the double-byte pages we carry no table for.
+        return documentCodePage;
+    }
+}
+
+class Parser
+{
+public:
+    Parser(QByteArrayView data, QTextDocument &document, int defaultCodePage)
+        : m_data(data), m_document(document), m_cursor(&document), m_documentCodePage(defaultCodePage)
+    {
+    }
+
+    void run();
+
+private:
+    GroupState &state() { return m_states.back(); }
+    void pushGroup();
+    void popGroup();
+    void controlWord(QByteArrayView word, bool hasParam, int param);
+    void controlSymbol(char symbol);
+    void destinationWord(QByteArrayView word);
+    void textByte(uchar byte);
+    void hexByte(uchar byte);
+    void character(char16_t c);
+    void flushText();
+    void endParagraph();
+    void finishPicture();
+    void applyParagraph(QTextBlock block);
+    int currentCodePage() const;
+    char16_t decodeByte(uchar byte);
+    void skipBinary(int length);
+    bool consumeSkip();
+
+    QByteArrayView m_data;
+    qsizetype m_pos = 0;
+    QTextDocument &m_document;
+    QTextCursor m_cursor;
+    std::vector<GroupState> m_states;
+    int m_extraDepth = 0; // groups beyond kMaxDepth
+    int m_documentCodePage;
+    int m_cachedPageNumber = 0;
+    std::optional<CodePage> m_cachedPage;
+    int m_defaultFont = 0;
+    bool m_pendingStar = false;
+    int m_pendingSkip = 0;
+
+    QHash<int, FontEntry> m_fonts;
+    int m_tableFont = -1;
+    FontEntry m_tableEntry;
+    QList<QColor> m_colors;
+    int m_red = 0, m_green = 0, m_blue = 0;
+    bool m_colorSet = false;
+
+    QString m_pending;
+    CharState m_pendingChars;
+    bool m_paragraphHasContent = false;
+
+    QByteArray m_picture;
+    QByteArray m_pictureType;
+    int m_picWidth = 0, m_picHeight = 0, m_picGoalWidth = 0, m_picGoalHeight = 0;
+    int m_picScaleX = 100, m_picScaleY = 100;
+    int m_pictureCount = 0;
+    int m_hexHigh = -1;
+
+    QString m_fieldInstruction;
+
+    QHash<int, ListDefinition> m_listDefinitions;
+    ListDefinition m_currentList;
+    int m_currentListId = 0;
+    int m_overrideListId = 0;
+    QHash<int, int> m_overrideToList;
+    QHash<QString, QTextList *> m_lists;
+    QString m_lastListKey;
+};
+
+void Parser::run()
+{
+    m_document.clear();
+    m_cursor = QTextCursor(&m_document);
+    m_states.emplace_back();
+    const char *d = m_data.data();
+    const qsizetype n = m_data.size();
+    while (m_pos < n) {
+        const char c = d[m_pos];
+        if (c == '{') {
+            ++m_pos;
+            m_pendingSkip = 0;
+            pushGroup();
+        } else if (c == '}') {
+            ++m_pos;
+            m_pendingSkip = 0;
+            popGroup();
+        } else if (c == '\\') {
+            ++m_pos;
+            if (m_pos >= n)
+                break;
+            const char next = d[m_pos];
+            if ((next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z')) {
+                const qsizetype start = m_pos;
+                while (m_pos < n &&
+                       ((d[m_pos] >= 'a' && d[m_pos] <= 'z') || (d[m_pos] >= 'A' && d[m_pos] <= 'Z')))
+                    ++m_pos;
+                const QByteArrayView word = m_data.sliced(start, std::min<qsizetype>(m_pos - start, 32));
+                bool hasParam = false;
+                bool negative = false;
+                qint64 value = 0;
+                if (m_pos < n && d[m_pos] == '-' && m_pos + 1 < n && d[m_pos + 1] >= '0' &&
+                    d[m_pos + 1] <= '9') {
+                    negative = true;
+                    ++m_pos;
+                }
+                while (m_pos < n && d[m_pos] >= '0' && d[m_pos] <= '9') {
+                    hasParam = true;
+                    if (value < 100'000'000'000LL)
+                        value = value * 10 + (d[m_pos] - '0');
+                    ++m_pos;
+                }
+                if (m_pos < n && d[m_pos] == ' ')
+                    ++m_pos;
+                value = std::clamp<qint64>(negative ? -value : value, INT_MIN, INT_MAX);
+                controlWord(word, hasParam, static_cast<int>(value));
+            } else if (next == '\'') {
+                ++m_pos;
+                int v = 0;
+                int digits = 0;
+                while (digits < 2 && m_pos < n) {
+                    const int h = QChar::fromLatin1(d[m_pos]).isDigit()  ? d[m_pos] - '0'
+                                  : (d[m_pos] >= 'a' && d[m_pos] <= 'f') ? d[m_pos] - 'a' + 10
+                                  : (d[m_pos] >= 'A' && d[m_pos] <= 'F') ? d[m_pos] - 'A' + 10
+                                                                         : -1;
+                    if (h < 0)
+                        break;
+                    v = v * 16 + h;
+                    ++digits;
+                    ++m_pos;
+                }
+                if (!consumeSkip())
+                    hexByte(static_cast<uchar>(v));
+            } else {
+                ++m_pos;
+                controlSymbol(next);
+            }
+        } else if (c == '\r' || c == '\n') {
+            ++m_pos;
+        } else {
+            ++m_pos;
+            if (!consumeSkip())
+                textByte(static_cast<uchar>(c));
+        }
+    }
+    // Unclosed groups (a cut file) end here; what was read so far is kept.
+    if (state().pictureGroup)
+        finishPicture();
+    flushText();
+    if (m_paragraphHasContent || !m_cursor.block().text().isEmpty()) {
+        applyParagraph(m_cursor.block());
+    } else if (m_document.blockCount() > 1) {
+        // The \par that closes the last paragraph opens no new one.
+        m_cursor.deletePreviousChar();
+    }
+}
+
+bool Parser::consumeSkip()
+{
+    if (m_pendingSkip <= 0)
+        return false;
+    --m_pendingSkip;
+    return true;
+}
+
+void Parser::pushGroup()
+{
+    m_pendingStar = false;
+    if (int(m_states.size()) >= kMaxDepth) {
+        ++m_extraDepth;
+        return;
+    }
+    GroupState copy = state();
+    copy.pictureGroup = false;
+    copy.listGroup = false;
+    copy.pnGroup = false;
+    m_states.push_back(std::move(copy));
+}
+
+void Parser::popGroup()
+{
+    m_pendingStar = false;
+    if (m_extraDepth > 0) {
+        --m_extraDepth;
+        return;
+    }
+    if (m_states.size() <= 1)
+        return; // a stray '}' past the end of the document
+    GroupState &closing = state();
+    if (closing.pictureGroup)
+        finishPicture();
+    if (closing.dest == Dest::FontTable && m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty()) {
+        m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+        m_tableEntry.name.clear();
+    }
+    if (closing.listGroup) {
+        m_listDefinitions.insert(m_currentListId, m_currentList);
+        m_currentList = {};
+        m_currentListId = 0;
+    }
+    const bool pn = closing.pnGroup;
+    const PnState pnState = closing.para.pn;
+    if (closing.dest != Dest::Text && m_states[m_states.size() - 2].dest == Dest::Text)
+        flushText();
+    m_states.pop_back();
+    if (pn) {
+        state().para.pn = pnState;
+        state().para.pn.active = true;
+    }
+}
+
+void Parser::skipBinary(int length)
+{
+    const qsizetype count = std::clamp<qsizetype>(length, 0, m_data.size() - m_pos);
+    if (state().dest == Dest::Picture && state().pictureGroup && m_picture.size() + count <= m_data.size())
+        m_picture.append(m_data.sliced(m_pos, count).toByteArray());
+    m_pos += count;
+}
+
+int Parser::currentCodePage() const
+{
+    const CharState &chars = m_states.back().chars;
+    const int font = chars.font >= 0 ? chars.font : m_defaultFont;
+    const auto it = m_fonts.constFind(font);
+    if (it == m_fonts.constEnd())
+        return m_documentCodePage;
+    return codePageForCharset(it->charset, m_documentCodePage);
+}
+
+char16_t Parser::decodeByte(uchar byte)
+{
+    if (byte < 0x80)
+        return byte;
+    const int number = currentCodePage();
+    if (number != m_cachedPageNumber) {
+        m_cachedPage = CodePage::byNumber(number);
+        m_cachedPageNumber = number;
+    }
+    return m_cachedPage ? m_cachedPage->toUnicode(byte) : char16_t(byte);
+}
+
+void Parser::textByte(uchar byte)
+{
+    GroupState &s = state();
+    switch (s.dest) {
+    case Dest::Text:
+        if (byte >= 0x80)
+            hexByte(byte);
+        else if (byte >= 0x20 || byte == '\t')
+            character(byte);
+        return;
+    case Dest::FontTable:
+        if (byte == ';') {
+            if (m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty())
+                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+            m_tableEntry.name.clear();
+        } else if (m_tableEntry.name.size() < kMaxNameLength) {
+            hexByte(byte);
+        }
+        return;
+    case Dest::ColorTable:
+        if (byte == ';') {
+            m_colors.append(m_colorSet ? QColor(m_red, m_green, m_blue) : QColor());
+            m_red = m_green = m_blue = 0;
+            m_colorSet = false;
+        }
+        return;
+    case Dest::Picture:
+        if (s.pictureGroup) {
+            int h = -1;
+            if (byte >= '0' && byte <= '9')
+                h = byte - '0';
+            else if (byte >= 'a' && byte <= 'f')
+                h = byte - 'a' + 10;
+            else if (byte >= 'A' && byte <= 'F')
+                h = byte - 'A' + 10;
+            if (h < 0)
+                return;
+            if (m_hexHigh < 0) {
+                m_hexHigh = h;
+            } else {
+                m_picture.append(static_cast<char>(m_hexHigh * 16 + h));
+                m_hexHigh = -1;
+            }
+        }
+        return;
+    case Dest::FieldInstruction:
+        if (m_fieldInstruction.size() < 4096)
+            m_fieldInstruction.append(QChar::fromLatin1(char(byte)));
+        return;
+    case Dest::Pn:
+    case Dest::ListTable:
+    case Dest::ListOverrideTable:
+    case Dest::Skip:
+        return;
+    }
+}
+
+// A byte of text in the current code page (from \'hh or, against the format, raw 8-bit text).
+void Parser::hexByte(uchar byte)
+{
+    const Dest dest = state().dest;
+    if (dest != Dest::Text && dest != Dest::FontTable && dest != Dest::FieldInstruction)
+        return;
+    const char16_t c = decodeByte(byte);
+    if (dest == Dest::FontTable) {
+        if (m_tableEntry.name.size() < kMaxNameLength)
+            m_tableEntry.name.append(QChar(c));
+    } else if (dest == Dest::FieldInstruction) {
+        if (m_fieldInstruction.size() < 4096)
+            m_fieldInstruction.append(QChar(c));
+    } else {
+        character(c);
+    }
+}
+
+void Parser::character(char16_t c)
+{
+    GroupState &s = state();
+    if (s.dest == Dest::FontTable) {
+        if (m_tableEntry.name.size() < kMaxNameLength)
+            m_tableEntry.name.append(QChar(c));
+        return;
+    }
+    if (s.dest != Dest::Text || s.chars.hidden)
+        return;
+    if (!(s.chars == m_pendingChars)) {
+        flushText();
+        m_pendingChars = s.chars;
+    }
+    m_pending.append(QChar(c));
+    m_paragraphHasContent = true;
+}
+
+void Parser::flushText()
+{
+    if (m_pending.isEmpty())
+        return;
+    const CharState &c = m_pendingChars;
+    QTextCharFormat format;
+    const int font = c.font >= 0 ? c.font : m_defaultFont;
+    const auto it = m_fonts.constFind(font);
+    if (it != m_fonts.constEnd())
+        format.setFontFamilies(QStringList{it->name});
+    format.setFontPointSize(c.halfPoints / 2.0);
+    format.setFontWeight(c.bold ? QFont::Bold : QFont::Normal);
+    format.setFontItalic(c.italic);
+    format.setFontUnderline(c.underline);
+    format.setFontStrikeOut(c.strike);
+    if (c.foreground > 0 && c.foreground < m_colors.size() && m_colors[c.foreground].isValid())
+        format.setForeground(m_colors[c.foreground]);
+    if (c.background > 0 && c.background < m_colors.size() && m_colors[c.background].isValid())
+        format.setBackground(m_colors[c.background]);
+    if (c.vertical != 0)
+        format.setVerticalAlignment(c.vertical > 0 ? QTextCharFormat::AlignSuperScript
+                                                   : QTextCharFormat::AlignSubScript);
+    if (!c.href.isEmpty()) {
+        format.setAnchor(true);
+        format.setAnchorHref(c.href);
+    }
+    m_cursor.insertText(m_pending, format);
+    m_pending.clear();
+}
+
+void Parser::applyParagraph(QTextBlock block)
+{
+    const ParaState &p = state().para;
+    QTextBlockFormat format;
+    format.setAlignment(p.alignment);
+    format.setTopMargin(twipsToPixels(p.spaceBefore));
+    format.setBottomMargin(twipsToPixels(p.spaceAfter));
+    format.setRightMargin(twipsToPixels(p.rightIndent));
+    if (!p.tabs.isEmpty())
+        format.setTabPositions(p.tabs);
+
+    QString key;
+    QTextListFormat list;
+    if (p.listOverride > 0) {
+        const int id = m_overrideToList.value(p.listOverride, -1);
+        const auto def = m_listDefinitions.constFind(id);
+        int nfc = 23;
+        if (def != m_listDefinitions.constEnd() && p.listLevel < def->levelFormats.size())
+            nfc = def->levelFormats[p.listLevel];
+        list.setStyle(styleForLevelFormat(nfc));
+        list.setIndent(std::clamp(p.listLevel, 0, 8) + 1);
+        if (nfc != 23 && nfc != 255)
+            list.setNumberSuffix(QStringLiteral("."));
+        key = QStringLiteral("ls%1/%2").arg(p.listOverride).arg(p.listLevel);
+    } else if (p.pn.active) {
+        list.setStyle(p.pn.bullet ? QTextListFormat::ListDisc : p.pn.style);
+        list.setIndent(std::clamp(p.pn.level, 0, 8) + 1);
+        if (!p.pn.bullet) {
+            list.setNumberPrefix(p.pn.prefix);
+            list.setNumberSuffix(p.pn.suffix);
+        }
+        key = QStringLiteral("pn%1/%2/%3").arg(p.pn.bullet).arg(int(p.pn.style)).arg(p.pn.level);
+    }
+
+    if (key.isEmpty()) {
+        // Indents of list items come from the list's own indent instead.
+        format.setLeftMargin(twipsToPixels(p.leftIndent));
+        format.setTextIndent(twipsToPixels(p.firstIndent));
+    }
+    QTextCursor c(block);
+    c.setBlockFormat(format);
+    if (key.isEmpty()) {
+        m_lastListKey.clear();
+        return;
+    }
+    // Bullets of the rich edit kind (\pn) number on only while the list goes on unbroken.
+    if (key.startsWith(QLatin1String("pn")) && m_lastListKey != key)
+        m_lists.remove(key);
+    QTextList *existing = m_lists.value(key);
+    if (existing)
+        existing->add(block);
+    else
+        m_lists.insert(key, c.createList(list));
+    m_lastListKey = key;
+}
+
+void Parser::endParagraph()
+{
+    flushText();
+    applyParagraph(m_cursor.block());
+    m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    m_paragraphHasContent = false;
+}
+
+void Parser::finishPicture()
+{
+    GroupState &s = state();
+    s.pictureGroup = false;
+    const QByteArray data = std::exchange(m_picture, QByteArray());
+    m_hexHigh = -1;
+    if (m_pictureType.isEmpty() || data.isEmpty() || m_states.size() < 2)
+        return;
+    GroupState &outer = m_states[m_states.size() - 2];
+    if (outer.dest != Dest::Text || outer.chars.hidden)
+        return;
+    QBuffer buffer;
+    buffer.setData(data);
+    QImageReader reader(&buffer, m_pictureType);
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return;
+    const QImage image = reader.read();
+    if (image.isNull())
+        return;
+    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
+    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
+    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
+    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    flushText();
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    m_cursor.insertImage(format);
+    m_paragraphHasContent = true;
+}
+
+void Parser::controlSymbol(char symbol)
+{
+    if (symbol == '*') {
+        m_pendingStar = true;
+        return;
+    }
+    if (consumeSkip())
+        return;
+    switch (symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        if (state().dest == Dest::Text || state().dest == Dest::FontTable)
+            character(char16_t(symbol));
+        else if (state().dest == Dest::FieldInstruction)
+            m_fieldInstruction.append(QLatin1Char(symbol));
+        return;
+    case '~':
+        character(u'\u00A0');
+        return;
+    case '-':
+        character(u'\u00AD');
+        return;
+    case '_':
+        character(u'\u2011');
+        return;
+    case '\r':
+    case '\n':
+        if (state().dest == Dest::Text)
+            endParagraph();
+        return;
+    case '\t':
+        character(u'\t');
+        return;
+    default:
+        return; // \: \| and others carry nothing we show
+    }
+}
+
+void Parser::destinationWord(QByteArrayView word)
+{
+    GroupState &s = state();
+    if (word == "fonttbl")
+        s.dest = Dest::FontTable;
+    else if (word == "colortbl")
+        s.dest = Dest::ColorTable;
+    else if (word == "pict") {
+        s.dest = Dest::Picture;
+        s.pictureGroup = true;
+        m_picture.clear();
+        m_pictureType.clear();
+        m_hexHigh = -1;
+        m_picWidth = m_picHeight = m_picGoalWidth = m_picGoalHeight = 0;
+        m_picScaleX = m_picScaleY = 100;
+    } else if (word == "fldinst") {
+        s.dest = Dest::FieldInstruction;
+        m_fieldInstruction.clear();
+    } else if (word == "listtable") {
+        s.dest = Dest::ListTable;
+    } else if (word == "listoverridetable") {
+        s.dest = Dest::ListOverrideTable;
+    } else if (word == "pn") {
+        s.dest = Dest::Pn;
+        s.pnGroup = true;
+        s.para.pn = PnState{};
+        s.para.pn.active = true;
+    } else {
+        s.dest = Dest::Skip;
+    }
+}
+
+void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
+{
+    GroupState &s = state();
+    const bool star = std::exchange(m_pendingStar, false);
+    if (word == "bin") {
+        skipBinary(hasParam ? param : 0);
+        consumeSkip();
+        return;
+    }
+    if (consumeSkip())
+        return;
+
+    static const QByteArrayView kDestinations[] = {"fonttbl",   "colortbl",          "pict", "fldinst",
+                                                   "listtable", "listoverridetable", "pn"};
+    static const QByteArrayView kSkipped[] = {"stylesheet",
+                                              "info",
+                                              "header",
+                                              "footer",
+                                              "headerl",
+                                              "headerr",
+                                              "headerf",
+                                              "footerl",
+                                              "footerr",
+                                              "footerf",
+                                              "footnote",
+                                              "annotation",
+                                              "atnid",
+                                              "atnauthor",
+                                              "xe",
+                                              "tc",
+                                              "txe",
+                                              "rxe",
+                                              "object",
+                                              "objdata",
+                                              "objclass",
+                                              "themedata",
+                                              "colorschememapping",
+                                              "datastore",
+                                              "latentstyles",
+                                              "revtbl",
+                                              "rsidtbl",
+                                              "listpicture",
+                                              "pgdsctbl",
+                                              "template",
+                                              "private",
+                                              "bkmkstart",
+                                              "bkmkend",
+                                              "nonshppict",
+                                              "filetbl",
+                                              "generator",
+                                              "userprops",
+                                              "docvar",
+                                              "ftnsep",
+                                              "ftnsepc",
+                                              "aftnsep",
+                                              "aftnsepc",
+                                              "ftncn",
+                                              "listtext",
+                                              "pntext",
+                                              "leveltext",
+                                              "levelnumbers",
+                                              "falt",
+                                              "panose",
+                                              "fname",
+                                              "shp",
+                                              "shpinst",
+                                              "pntxtb",
+                                              "pntxta",
+                                              "mmathPr",
+                                              "xmlnstbl",
+                                              "protusertbl",
+                                              "wgrffmtfilter",
+                                              "blipuid",
+                                              "picprop",
+                                              "sp",
+                                              "sn",
+                                              "sv",
+                                              "comment",
+                                              "nonesttables",
+                                              "title",
+                                              "author",
+                                              "operator",
+                                              "keywords",
+                                              "subject",
+                                              "doccomm",
+                                              "company"};
+
+    if (s.dest == Dest::Skip)
+        return;
+    for (const QByteArrayView d : kDestinations) {
+        if (word == d) {
+            destinationWord(word);
+            return;
+        }
+    }
+    if (word == "pntxtb" || word == "pntxta") {
+        // Number prefix and suffix of a \pn list: kept short, read as text of the pn group.
+        s.dest = Dest::Skip;
+        if (m_states.size() >= 2 && m_states[m_states.size() - 2].dest == Dest::Pn) {
+            // The text follows in this group; read it below as bytes.
+            const char *d = m_data.data();
+            QString text;
+            while (m_pos < m_data.size() && d[m_pos] != '}' && d[m_pos] != '{' && text.size() < 8) {
+                if (d[m_pos] == '\\')
+                    break;
+                text.append(QChar::fromLatin1(d[m_pos]));
+                ++m_pos;
+            }
+            if (word == "pntxtb")
+                m_states[m_states.size() - 2].para.pn.prefix = text;
+            else
+                m_states[m_states.size() - 2].para.pn.suffix = text;
+        }
+        return;
+    }
+    for (const QByteArrayView d : kSkipped) {
+        if (word == d) {
+            s.dest = Dest::Skip;
+            return;
+        }
+    }
+    // Destinations whose content is text of the document. Some writers put the cells of nested
+    // tables inside \*\nesttableprops, and word processors show them.
+    if (word == "shppict" || word == "fldrslt" || word == "result" || word == "nesttableprops") {
+        s.dest = Dest::Text;
+        if (word == "fldrslt") {
+            const QString inst = m_fieldInstruction.trimmed();
+            if (inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
+                const qsizetype open = inst.indexOf(QLatin1Char('"'));
+                const qsizetype close = open >= 0 ? inst.indexOf(QLatin1Char('"'), open + 1) : -1;
+                if (close > open)
+                    s.chars.href = inst.mid(open + 1, close - open - 1);
+            }
+        }
+        return;
+    }
+    if (star) {
+        s.dest = Dest::Skip; // an optional destination we do not know
+        return;
+    }
+
+    // Tables of the header.
+    if (s.dest == Dest::FontTable) {
+        if (word == "f") {
+            if (m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty())
+                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+            m_tableFont = param;
+            m_tableEntry = {};
+        } else if (word == "fcharset") {
+            m_tableEntry.charset = param;
+        } else if (word == "u" && hasParam) {
+            if (m_tableEntry.name.size() < kMaxNameLength)
+                m_tableEntry.name.append(QChar(char16_t(param & 0xFFFF)));
+            m_pendingSkip = s.unicodeSkip;
+        }
+        return;
+    }
+    if (s.dest == Dest::ColorTable) {
+        const int v = std::clamp(param, 0, 255);
+        if (word == "red")
+            m_red = v, m_colorSet = true;
+        else if (word == "green")
+            m_green = v, m_colorSet = true;
+        else if (word == "blue")
+            m_blue = v, m_colorSet = true;
+        return;
+    }
+    if (s.dest == Dest::Picture) {
+        if (word == "pngblip")
+            m_pictureType = "png";
+        else if (word == "jpegblip")
+            m_pictureType = "jpeg";
+        else if (word == "emfblip" || word == "wmetafile" || word == "dibitmap" || word == "wbitmap" ||
+                 word == "macpict" || word == "pmmetafile")
+            m_pictureType.clear();
+        else if (word == "picw")
+            m_picWidth = param;
+        else if (word == "pich")
+            m_picHeight = param;
+        else if (word == "picwgoal")
+            m_picGoalWidth = std::clamp(param, 0, 1'000'000);
+        else if (word == "pichgoal")
+            m_picGoalHeight = std::clamp(param, 0, 1'000'000);
+        else if (word == "picscalex")
+            m_picScaleX = param;
+        else if (word == "picscaley")
+            m_picScaleY = param;
+        return;
+    }
+    if (s.dest == Dest::ListTable) {
+        if (word == "list") {
+            s.listGroup = true;
+            m_currentList = {};
+            m_currentListId = 0;
+        } else if (word == "listlevel") {
+            if (m_currentList.levelFormats.size() < 9)
+                m_currentList.levelFormats.append(0);
+        } else if ((word == "levelnfc" || word == "levelnfcn") && !m_currentList.levelFormats.isEmpty()) {
+            m_currentList.levelFormats.back() = param;
+        } else if (word == "listid") {
+            m_currentListId = param;
+        }
+        return;
+    }
+    if (s.dest == Dest::ListOverrideTable) {
+        if (word == "listid")
+            m_overrideListId = param;
+        else if (word == "ls")
+            m_overrideToList.insert(param, m_overrideListId);
+        return;
+    }
+    if (s.dest == Dest::Pn) {
+        PnState &pn = s.para.pn;
+        if (word == "pnlvlblt")
+            pn.bullet = true;
+        else if (word == "pnlvlbody" || word == "pnlvlcont")
+            pn.bullet = false;
+        else if (word == "pnlvl")
+            pn.level = std::clamp(param - 1, 0, 8);
+        else if (word == "pndec")
+            pn.style = QTextListFormat::ListDecimal;
+        else if (word == "pnucltr")
+            pn.style = QTextListFormat::ListUpperAlpha;
+        else if (word == "pnlcltr")
+            pn.style = QTextListFormat::ListLowerAlpha;
+        else if (word == "pnucrm")
+            pn.style = QTextListFormat::ListUpperRoman;
+        else if (word == "pnlcrm")
+            pn.style = QTextListFormat::ListLowerRoman;
+        return;
+    }
+    if (s.dest == Dest::FieldInstruction) {
+        if (word == "u" && hasParam) {
+            m_fieldInstruction.append(QChar(char16_t(param & 0xFFFF)));
+            m_pendingSkip = s.unicodeSkip;
+        }
+        return;
+    }
+
+    // Document, character and paragraph control words of the text.
+    CharState &c = s.chars;
+    ParaState &p = s.para;
+    const bool on = !hasParam || param != 0;
+    if (word == "ansicpg") {
+        if (CodePage::isSupported(param))
+            m_documentCodePage = param;
+    } else if (word == "mac") {
+        m_documentCodePage = 10000;
+    } else if (word == "pc") {
+        m_documentCodePage = 437;
+    } else if (word == "pca") {
+        m_documentCodePage = 850;
+    } else if (word == "deff") {
+        m_defaultFont = param;
+    } else if (word == "deftab") {
+        if (param > 0)
+            m_document.setIndentWidth(twipsToPixels(std::min(param, 20000)));
+    } else if (word == "uc") {
+        s.unicodeSkip = std::clamp(param, 0, 255);
+    } else if (word == "u") {
+        if (hasParam) {
+            character(char16_t(param & 0xFFFF));
+            m_pendingSkip = s.unicodeSkip;
+        }
+    } else if (word == "par") {
+        endParagraph();
+    } else if (word == "sect" || word == "row" || word == "nestrow") {
+        if (word != "sect" && m_pending.endsWith(QLatin1Char('\t')))
+            m_pending.chop(1); // the tab that ended the row's last cell
+        if (m_paragraphHasContent)
+            endParagraph();
+    } else if (word == "cell" || word == "nestcell") {
+        character(u'\t');
+    } else if (word == "line") {
+        character(QChar::LineSeparator);
+    } else if (word == "tab") {
+        character(u'\t');
+    } else if (word == "emdash") {
+        character(u'\u2014');
+    } else if (word == "endash") {
+        character(u'\u2013');
+    } else if (word == "bullet") {
+        character(u'\u2022');
+    } else if (word == "lquote") {
+        character(u'\u2018');
+    } else if (word == "rquote") {
+        character(u'\u2019');
+    } else if (word == "ldblquote") {
+        character(u'\u201C');
+    } else if (word == "rdblquote") {
+        character(u'\u201D');
+    } else if (word == "emspace") {
+        character(u'\u2003');
+    } else if (word == "enspace") {
+        character(u'\u2002');
+    } else if (word == "qmspace") {
+        character(u'\u2005');
+    } else if (word == "zwj") {
+        character(u'\u200D');
+    } else if (word == "zwnj") {
+        character(u'\u200C');
+    } else if (word == "ltrmark") {
+        character(u'\u200E');
+    } else if (word == "rtlmark") {
+        character(u'\u200F');
+    } else if (word == "plain") {
+        const QString href = c.href;
+        c = CharState{};
+        c.href = href;
+    } else if (word == "f") {
+        c.font = param;
+    } else if (word == "fs") {
+        c.halfPoints = hasParam ? std::clamp(param, 2, 3276) : 24;
+    } else if (word == "b") {
+        c.bold = on;
+    } else if (word == "i") {
+        c.italic = on;
+    } else if (word == "ul" || word == "uld" || word == "uldb" || word == "uldash" || word == "uldashd" ||
+               word == "uldashdd" || word == "ulth" || word == "ulw" || word == "ulwave" ||
+               word == "ulhwave" || word == "ululdbwave" || word == "ulthd" || word == "ulthdash" ||
+               word == "ulldash" || word == "ulthldash" || word == "ulthdashd" || word == "ulthdashdd") {
+        c.underline = on;
+    } else if (word == "ulnone") {
+        c.underline = false;
+    } else if (word == "strike" || word == "striked") {
+        c.strike = on;
+    } else if (word == "cf") {
+        c.foreground = std::max(param, 0);
+    } else if (word == "cb" || word == "highlight" || word == "chcbpat") {
+        c.background = std::max(param, 0);
+    } else if (word == "super" || word == "up") {
+        c.vertical = on ? 1 : 0;
+    } else if (word == "sub" || word == "dn") {
+        c.vertical = on ? -1 : 0;
+    } else if (word == "nosupersub") {
+        c.vertical = 0;
+    } else if (word == "v") {
+        c.hidden = on;
+    } else if (word == "pard") {
+        p = ParaState{};
+    } else if (word == "ql") {
+        p.alignment = Qt::AlignLeft;
+    } else if (word == "qr") {
+        p.alignment = Qt::AlignRight;
+    } else if (word == "qc") {
+        p.alignment = Qt::AlignHCenter;
+    } else if (word == "qj" || word == "qd") {
+        p.alignment = Qt::AlignJustify;
+    } else if (word == "li") {
+        p.leftIndent = std::clamp(param, -100000, 100000);
+    } else if (word == "ri") {
+        p.rightIndent = std::clamp(param, -100000, 100000);
+    } else if (word == "fi") {
+        p.firstIndent = std::clamp(param, -100000, 100000);
+    } else if (word == "sb") {
+        p.spaceBefore = std::clamp(param, 0, 100000);
+    } else if (word == "sa") {
+        p.spaceAfter = std::clamp(param, 0, 100000);
+    } else if (word == "tqr") {
+        p.nextTabType = QTextOption::RightTab;
+    } else if (word == "tqc") {
+        p.nextTabType = QTextOption::CenterTab;
+    } else if (word == "tqdec") {
+        p.nextTabType = QTextOption::DelimiterTab;
+    } else if (word == "tx" || word == "tb") {
+        if (p.tabs.size() < kMaxTabs) {
+            QTextOption::Tab tab(twipsToPixels(std::clamp(param, 0, 100000)), p.nextTabType);
+            if (p.nextTabType == QTextOption::DelimiterTab)
+                tab.delimiter = QLatin1Char('.');
+            p.tabs.append(tab);
+        }
+        p.nextTabType = QTextOption::LeftTab;
+    } else if (word == "ls") {
+        p.listOverride = std::max(param, 0);
+    } else if (word == "ilvl") {
+        p.listLevel = std::clamp(param, 0, 8);
+    } else if (word == "field") {
+        m_fieldInstruction.clear();
+    }
+    // Every other control word (page, section, table and document settings) changes nothing we
+    // show and is ignored.
+}
+
+} // namespace
+
+bool RtfReader::looksLikeRtf(QByteArrayView data)
+{
+    qsizetype i = 0;
+    while (i < data.size() && (data[i] == ' ' || data[i] == '\t' || data[i] == '\r' || data[i] == '\n'))
+        ++i;
+    return data.sliced(i).startsWith("{\\rtf");
+}
+
+void RtfReader::read(QByteArrayView data, QTextDocument &document) const
+{
+    if (!looksLikeRtf(data))
+        throw GlimError(QStringLiteral("The file is not in the rich text format."));
+    const int codePage = CodePage::isSupported(m_defaultCodePage) ? m_defaultCodePage : 1252;
+    Parser parser(data, document, codePage);
+    parser.run();
+}

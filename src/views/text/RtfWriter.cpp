@@ -1,0 +1,378 @@
+#include "views/text/RtfWriter.h"
+
+#include "core/Rounding.h"
+#include "views/text/CodePage.h"
+
+#include <QBuffer>
+#include <QColor>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFragment>
+#include <QTextList>
+#include <QUrl>
+#include <QVariant>
+
+namespace
+{
+
+// The document lays out in pixels of 1/96 inch; RTF measures in twips (1/1440 inch).
+int pixelsToTwips(double pixels)
+{
+    return static_cast<int>(roundEven(pixels * 15.0));
+}
+
+int levelFormat(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 23;
+    }
+}
+
+const char *pnStyleWord(QTextListFormat::Style style)
+{
+    switch (style) {
+    case QTextListFormat::ListUpperRoman:
+        return "\\pnucrm";
+    case QTextListFormat::ListLowerRoman:
+        return "\\pnlcrm";
+    case QTextListFormat::ListUpperAlpha:
+        return "\\pnucltr";
+    case QTextListFormat::ListLowerAlpha:
+        return "\\pnlcltr";
+    default:
+        return "\\pndec";
+    }
+}
+
+bool isBullet(QTextListFormat::Style style)
+{
+    return levelFormat(style) == 23;
+}
+
+class Writer
+{
+public:
+    explicit Writer(const QTextDocument &document) : m_document(document), m_ansi(*CodePage::byNumber(1252))
+    {
+    }
+    QByteArray run();
+
+private:
+    int fontIndex(const QString &family);
+    int colorIndex(const QColor &color);
+    void collect();
+    void writeText(QStringView text, QByteArray &out) const;
+    void writeBlock(const QTextBlock &block, QByteArray &out);
+    void writeFragment(const QTextFragment &fragment, QByteArray &out);
+    void writeImage(const QTextImageFormat &format, QByteArray &out);
+    QString defaultFamily() const;
+
+    const QTextDocument &m_document;
+    CodePage m_ansi;
+    QStringList m_fonts;
+    QList<QColor> m_colors;
+    QList<QTextList *> m_lists;
+};
+
+QString Writer::defaultFamily() const
+{
+    const QString family = m_document.defaultFont().family();
+    return family.isEmpty() ? QStringLiteral("Sans Serif") : family;
+}
+
+int Writer::fontIndex(const QString &family)
+{
+    const QString name = family.isEmpty() ? defaultFamily() : family;
+    qsizetype index = m_fonts.indexOf(name);
+    if (index < 0) {
+        m_fonts.append(name);
+        index = m_fonts.size() - 1;
+    }
+    return int(index);
+}
+
+int Writer::colorIndex(const QColor &color)
+{
+    const QColor rgb = color.toRgb();
+    for (qsizetype i = 0; i < m_colors.size(); ++i)
+        if (m_colors[i].rgb() == rgb.rgb())
+            return int(i) + 1;
+    m_colors.append(rgb);
+    return int(m_colors.size());
+}
+
+QString familyOf(const QTextCharFormat &format)
+{
+    const QStringList families = format.fontFamilies().toStringList();
+    return families.isEmpty() ? QString() : families.first();
+}
+
+void Writer::collect()
+{
+    fontIndex(QString());
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
+        if (QTextList *list = block.textList(); list && !m_lists.contains(list))
+            m_lists.append(list);
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextCharFormat format = it.fragment().charFormat();
+            fontIndex(familyOf(format));
+            if (format.hasProperty(QTextFormat::ForegroundBrush))
+                colorIndex(format.foreground().color());
+            if (format.hasProperty(QTextFormat::BackgroundBrush))
+                colorIndex(format.background().color());
+        }
+    }
+}
+
+// Escapes text: ASCII as is, Windows-1252 characters as \'hh, anything else as \uN with a '?'
+// for readers that do not know Unicode.
+void Writer::writeText(QStringView text, QByteArray &out) const
+{
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        switch (c) {
+        case '\\':
+            out += "\\\\";
+            continue;
+        case '{':
+            out += "\\{";
+            continue;
+        case '}':
+            out += "\\}";
+            continue;
+        case '\t':
+            out += "\\tab ";
+            continue;
+        case 0x2028:
+        case '\n':
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
+        case 0xFFFC:
+        case 0x2029:
+        case '\r':
+            continue;
+        default:
+            break;
+        }
+        if (c >= 0x20 && c < 0x80) {
+            out += char(c);
+        } else if (const int b = m_ansi.byteOf(c); b >= 0xA0 || (b >= 0x80 && (c >= 0x100))) {
+            // Bytes of the 0x80-0x9F row only for the characters 1252 defines there, never for
+            // the C1 controls that stand for undefined bytes.
+            out += "\\'";
+            out += QByteArray::number(b, 16).rightJustified(2, '0');
+        } else {
+            out += "\\u";
+            out += QByteArray::number(static_cast<short>(c));
+            out += '?';
+        }
+    }
+}
+
+void Writer::writeImage(const QTextImageFormat &format, QByteArray &out)
+{
+    const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
+    QImage image = qvariant_cast<QImage>(resource);
+    if (image.isNull())
+        image = QImage(format.name());
+    if (image.isNull())
+        return;
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        return;
+    const double width = format.width() > 0 ? format.width() : image.width();
+    const double height = format.height() > 0 ? format.height() : image.height();
+    out += "{\\pict\\pngblip\\picw" + QByteArray::number(image.width()) + "\\pich" +
+           QByteArray::number(image.height()) + "\\picwgoal" + QByteArray::number(pixelsToTwips(width)) +
+           "\\pichgoal" + QByteArray::number(pixelsToTwips(height)) + "\n";
+    const QByteArray hex = png.toHex();
+    for (qsizetype i = 0; i < hex.size(); i += 128) {
+        out += hex.mid(i, 128);
+        out += '\n';
+    }
+    out += "}";
+}
+
+void Writer::writeFragment(const QTextFragment &fragment, QByteArray &out)
+{
+    const QTextCharFormat format = fragment.charFormat();
+    const double defaultSize =
+        m_document.defaultFont().pointSizeF() > 0 ? m_document.defaultFont().pointSizeF() : 12.0;
+    QByteArray group = "{\\f" + QByteArray::number(fontIndex(familyOf(format)));
+    const double size = format.fontPointSize() > 0 ? format.fontPointSize() : defaultSize;
+    group += "\\fs" + QByteArray::number(static_cast<int>(roundEven(size * 2)));
+    if (format.fontWeight() >= QFont::DemiBold)
+        group += "\\b";
+    if (format.fontItalic())
+        group += "\\i";
+    if (format.fontUnderline())
+        group += "\\ul";
+    if (format.fontStrikeOut())
+        group += "\\strike";
+    if (format.hasProperty(QTextFormat::ForegroundBrush))
+        group += "\\cf" + QByteArray::number(colorIndex(format.foreground().color()));
+    if (format.hasProperty(QTextFormat::BackgroundBrush))
+        group += "\\highlight" + QByteArray::number(colorIndex(format.background().color()));
+    if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+        group += "\\super";
+    else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
+        group += "\\sub";
+    group += ' ';
+    out += group;
+    if (format.isImageFormat()) {
+        writeImage(format.toImageFormat(), out);
+    } else if (format.isAnchor() && !format.anchorHref().isEmpty()) {
+        out += "{\\field{\\*\\fldinst HYPERLINK \"";
+        writeText(format.anchorHref(), out);
+        out += "\"}{\\fldrslt ";
+        writeText(fragment.text(), out);
+        out += "}}";
+    } else {
+        writeText(fragment.text(), out);
+    }
+    out += "}";
+}
+
+void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
+{
+    const QTextBlockFormat format = block.blockFormat();
+    out += "\\pard";
+    const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
+    if (align & Qt::AlignRight)
+        out += "\\qr";
+    else if (align & Qt::AlignHCenter)
+        out += "\\qc";
+    else if (align & Qt::AlignJustify)
+        out += "\\qj";
+    else
+        out += "\\ql";
+    QTextList *list = block.textList();
+    int level = 0;
+    if (list) {
+        level = std::clamp(list->format().indent() - 1, 0, 8);
+        // The rich edit control's own indents for bullets: a hanging 360-twip first line.
+        out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1));
+    } else {
+        if (const int li = pixelsToTwips(format.leftMargin()))
+            out += "\\li" + QByteArray::number(li);
+        if (const int fi = pixelsToTwips(format.textIndent()))
+            out += "\\fi" + QByteArray::number(fi);
+    }
+    if (const int ri = pixelsToTwips(format.rightMargin()))
+        out += "\\ri" + QByteArray::number(ri);
+    if (const int sb = pixelsToTwips(format.topMargin()))
+        out += "\\sb" + QByteArray::number(sb);
+    if (const int sa = pixelsToTwips(format.bottomMargin()))
+        out += "\\sa" + QByteArray::number(sa);
+    for (const QTextOption::Tab &tab : format.tabPositions()) {
+        if (tab.type == QTextOption::RightTab)
+            out += "\\tqr";
+        else if (tab.type == QTextOption::CenterTab)
+            out += "\\tqc";
+        else if (tab.type == QTextOption::DelimiterTab)
+            out += "\\tqdec";
+        out += "\\tx" + QByteArray::number(pixelsToTwips(tab.position));
+    }
+    if (list) {
+        const QTextListFormat lf = list->format();
+        const int number = int(m_lists.indexOf(list)) + 1;
+        out += "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level);
+        // Readers that know neither list form show the \listtext; rich edit controls read \pn.
+        out += "{\\listtext\\pard\\plain ";
+        if (isBullet(lf.style()))
+            out += "\\u8226?";
+        else
+            writeText(list->itemText(block), out);
+        out += "\\tab}";
+        if (isBullet(lf.style())) {
+            out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\u8226?}}";
+        } else {
+            out += "{\\*\\pn\\pnlvlbody\\pnindent360\\pnstart1";
+            out += pnStyleWord(lf.style());
+            out += "{\\pntxta ";
+            writeText(lf.numberSuffix(), out);
+            out += "}}";
+        }
+    }
+    // No blank here: every fragment starts with '{', which also ends the last control word.
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+        writeFragment(it.fragment(), out);
+    out += "\\par\n";
+}
+
+QByteArray Writer::run()
+{
+    collect();
+    QByteArray body;
+    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
+        writeBlock(block, body);
+
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        writeText(m_fonts[i], out);
+        out += ";}";
+    }
+    out += "}\n{\\colortbl;";
+    for (const QColor &c : std::as_const(m_colors))
+        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
+               QByteArray::number(c.blue()) + ";";
+    out += "}\n";
+    if (!m_lists.isEmpty()) {
+        out += "{\\*\\listtable";
+        for (qsizetype i = 0; i < m_lists.size(); ++i) {
+            const QTextListFormat lf = m_lists[i]->format();
+            const int nfc = levelFormat(lf.style());
+            out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple";
+            out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
+                   QByteArray::number(nfc) + "\\leveljc0\\levelstartat1\\levelfollow0";
+            if (nfc == 23)
+                out += "{\\leveltext\\'01\\u8226?;}{\\levelnumbers;}";
+            else
+                out += "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
+            out += "\\fi-360\\li" + QByteArray::number(720 * std::clamp(lf.indent(), 1, 9)) + "}";
+            out += "\\listid" + QByteArray::number(i + 1) + "}";
+        }
+        out += "}\n{\\*\\listoverridetable";
+        for (qsizetype i = 0; i < m_lists.size(); ++i)
+            out += "{\\listoverride\\listid" + QByteArray::number(i + 1) + "\\listoverridecount0\\ls" +
+                   QByteArray::number(i + 1) + "}";
+        out += "}\n";
+    }
+    out += "\\viewkind4\n";
+    out += body;
+    out += "}\n";
+    return out;
+}
+
+} // namespace
+
+QByteArray RtfWriter::write(const QTextDocument &document) const
+{
+    return Writer(document).run();
+}
