@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -72,15 +73,49 @@ QImage halvedImage(const QImage &image)
 PictureSurface::PictureSurface(QWidget *parent) : QWidget(parent)
 {
     setMouseTracking(true);
+    m_refineTimer = new QTimer(this);
+    m_refineTimer->setSingleShot(true);
+    m_refineTimer->setInterval(40); // longer than the gap between wheel steps
+    connect(m_refineTimer, &QTimer::timeout, this, &PictureSurface::refineNow);
 }
 
 void PictureSurface::setPicture(const Picture &picture)
 {
     m_picture = picture;
     m_levels.clear();
-    m_scaled = QPixmap();
+    invalidate();
+    // An opaque bitmap covers every pixel of the surface: nothing needs erasing first.
+    setAttribute(Qt::WA_OpaquePaintEvent, m_picture.kind() == Picture::Kind::Bitmap && !m_picture.isEmpty() &&
+                                              !m_picture.image().hasAlphaChannel());
     if (m_autoSize)
         resize(m_picture.size());
+    update();
+}
+
+void PictureSurface::invalidate()
+{
+    m_scaled = QPixmap();
+    m_refined = false;
+    m_refineTimer->stop();
+}
+
+void PictureSurface::refineNow()
+{
+    m_refineTimer->stop();
+    if (isRefined() || m_picture.kind() == Picture::Kind::Metafile || m_picture.isEmpty())
+        return;
+    m_refined = true;
+    m_refinedFor = size();
+    m_scaled = QPixmap();
+    const qreal dpr = devicePixelRatioF();
+    const QSize devSize(qRound(width() * dpr), qRound(height() * dpr));
+    if (cacheAllowed() && !devSize.isEmpty()) {
+        const QImage &source = levelFor(devSize);
+        QImage scaled =
+            source.size() == devSize ? source : source.scaled(devSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        m_scaled = QPixmap::fromImage(std::move(scaled));
+        m_scaled.setDevicePixelRatio(dpr);
+    }
     update();
 }
 
@@ -114,28 +149,24 @@ bool PictureSurface::cacheAllowed() const
 void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
 {
     const qreal dpr = devicePixelRatioF();
+    if (!isRefined())
+        invalidate();
+    if (!m_scaled.isNull()) {
+        painter.drawPixmap(exposed, m_scaled,
+                           QRectF(QPointF(exposed.topLeft()) * dpr, QSizeF(exposed.size()) * dpr));
+        return;
+    }
     const QSize devSize(qRound(width() * dpr), qRound(height() * dpr));
     if (devSize.isEmpty())
         return;
-    if (cacheAllowed()) {
-        if (m_scaled.isNull() || m_scaled.size() != devSize) {
-            const QImage &source = levelFor(devSize);
-            QImage scaled = source.size() == devSize
-                                ? source
-                                : source.scaled(devSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-            m_scaled = QPixmap::fromImage(std::move(scaled));
-            m_scaled.setDevicePixelRatio(dpr);
-        }
-        painter.drawPixmap(exposed, m_scaled, QRectF(QPointF(exposed.topLeft()) * dpr, QSizeF(exposed.size()) * dpr));
-        return;
-    }
-    // Far larger than the screen (strong zoom-in): draw only the exposed part.
-    m_scaled = QPixmap();
     const QImage &source = levelFor(devSize);
     const qreal sx = qreal(source.width()) / width(), sy = qreal(source.height()) / height();
     const QRectF src(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx, exposed.height() * sy);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // Until the pause after a change, the nearest pixel of the nearest halved copy.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_refined);
     painter.drawImage(QRectF(exposed), source, src);
+    if (!m_refined && !m_refineTimer->isActive())
+        m_refineTimer->start();
 }
 
 void PictureSurface::paintEvent(QPaintEvent *event)
@@ -155,7 +186,7 @@ void PictureSurface::paintEvent(QPaintEvent *event)
 void PictureSurface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    m_scaled = QPixmap();
+    invalidate();
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)

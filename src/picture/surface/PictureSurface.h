@@ -7,12 +7,16 @@
 #include <QPixmap>
 #include <QWidget>
 
+class QTimer;
+
 // The picture surface: shows its picture stretched to its own bounds, which may be
 // far larger than the display area or lie partly outside it. Metafiles are played
-// as vectors at the displayed size. Bitmaps repaint fast: the surface keeps a
-// scaled copy for its current size as long as that copy is no larger than the
-// screen, built from a chain of halved copies so that strong zoom-outs never
-// rescale the full picture; beyond that only the exposed part is drawn.
+// as vectors at the displayed size. Bitmaps repaint fast: right after a new size
+// (a zoom step) the exposed part is drawn at once from the nearest of a chain of
+// halved copies, so strong zoom-outs never touch the full picture; a moment later,
+// when no further step follows, the surface refines: it keeps a smoothly scaled
+// copy for its size while that copy is no larger than the screen (repaints are
+// then blits), and otherwise draws the exposed part smoothly.
 class PictureSurface : public QWidget {
     Q_OBJECT
 public:
@@ -27,6 +31,9 @@ public:
     // The halved copy used for a target size (level 0 is the picture itself);
     // exposed for the benchmarks and tests.
     const QImage &levelFor(const QSize &target);
+    // Refines now instead of after the pause (tests, benchmarks).
+    void refineNow();
+    bool isRefined() const { return m_refined && m_refinedFor == size(); }
 
 Q_SIGNALS:
     void mousePressed(QMouseEvent *event);
@@ -45,11 +52,15 @@ protected:
 private:
     void paintBitmap(QPainter &painter, const QRect &exposed);
     bool cacheAllowed() const;
+    void invalidate();
 
     Picture m_picture;
     bool m_autoSize = false;
     QList<QImage> m_levels; // m_levels[i] is the picture halved i times (built on demand)
     QPixmap m_scaled;       // the picture at the surface's size, when small enough to keep
+    bool m_refined = false; // smooth drawing is due (after the pause that follows a change)
+    QSize m_refinedFor;     // the size it is due for: a hidden surface gets no resize events
+    QTimer *m_refineTimer = nullptr;
 };
 
 // A copy of the picture at half its width and height (each rounded up), every

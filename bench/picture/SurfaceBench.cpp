@@ -1,0 +1,163 @@
+// What users feel when a big picture is shown:
+//  - ShowFile of a 24-megapixel JPEG (decode, map look-up, placing, first paint of
+//    the visible part) against decoding the same file alone; target <= 1.3x;
+//  - the first repaint of the picture surface after a zoom step of a 24 MP picture
+//    shown at about 1920 x 1080, against a plain blit of the same area; target <= 10x.
+#include "picture/JpegCodec.h"
+#include "picture/surface/PictureSurface.h"
+#include "platform/LinuxPlatform.h"
+#include "shell/Dialogs.h"
+#include "shell/TForm1.h"
+#include "shell/controls/Controls.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+class SilentDialogs final : public Dialogs {
+public:
+    void showError(const QString &) override {}
+    void showMessage(const QString &) override {}
+    Answer ask(const QString &, const QString &, Buttons) override { return Answer::No; }
+};
+
+QTemporaryDir *g_dir = nullptr;
+
+QString bigJpeg()
+{
+    const QString path = g_dir->path() + QStringLiteral("/big.jpg");
+    if (!QFile::exists(path)) {
+        QImage img(6000, 4000, QImage::Format_RGB32);
+        for (int y = 0; y < img.height(); ++y) {
+            auto *line = reinterpret_cast<QRgb *>(img.scanLine(y));
+            for (int x = 0; x < img.width(); ++x)
+                line[x] = qRgb((x * 7 + y) & 0xFF, (y * 3) & 0xFF, ((x ^ y) >> 2) & 0xFF);
+        }
+        JpegCodec::save(img, path, 90);
+    }
+    return path;
+}
+
+void BM_DecodeOnly(benchmark::State &state)
+{
+    const QString path = bigJpeg();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(JpegCodec::decodeFile(path).width());
+}
+BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ShowFileBigJpeg(benchmark::State &state)
+{
+    const QString path = bigJpeg();
+    LinuxPlatform platform;
+    SilentDialogs dialogs;
+    TForm1 form(platform, dialogs, StartOptions{});
+    form.resize(1920, 1080);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::abort();
+    QImage screen(form.Panel_main->size(), QImage::Format_RGB32);
+    form.st.cur_path = QFileInfo(path).absolutePath() + u'/';
+    for (auto _ : state) {
+        form.st.cur_file = QStringLiteral("big.jpg");
+        form.ShowFile();
+        form.Panel_main->render(&screen); // the first paint of what is visible
+        benchmark::DoNotOptimize(screen.constBits());
+    }
+}
+BENCHMARK(BM_ShowFileBigJpeg)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_PlainBlit1080p(benchmark::State &state)
+{
+    const QImage source(1920, 1080, QImage::Format_RGB32);
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QPainter p(&target);
+        p.drawImage(0, 0, source);
+        p.end();
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_PlainBlit1080p)->Unit(benchmark::kMillisecond);
+
+void BM_RepaintAfterZoomStep(benchmark::State &state)
+{
+    const QImage picture = JpegCodec::decodeFile(bigJpeg());
+    PictureSurface surface;
+    surface.setPicture(Picture::bitmap(picture));
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    const QSize sizes[2] = {QSize(1920, 1280), QSize(2112, 1408)}; // one zoom step (x1.1) apart
+    int i = 0;
+    surface.resize(sizes[0]);
+    surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags()); // halved copies made once
+    for (auto _ : state) {
+        surface.resize(sizes[++i % 2]);
+        surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_RepaintAfterZoomStep)->Unit(benchmark::kMillisecond);
+
+// The refinement that follows the pause after a zoom step: the smooth copy for the
+// new size (the surface fits the screen, so it is kept) and the repaint from it.
+void BM_RefineAfterZoomStep(benchmark::State &state)
+{
+    const QImage picture = JpegCodec::decodeFile(bigJpeg());
+    PictureSurface surface;
+    surface.setPicture(Picture::bitmap(picture));
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    const QSize sizes[2] = {QSize(1620, 1080), QSize(1782, 1188)};
+    int i = 0;
+    for (auto _ : state) {
+        surface.resize(sizes[++i % 2]);
+        surface.refineNow();
+        surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_RefineAfterZoomStep)->Unit(benchmark::kMillisecond);
+
+// Every later repaint at the same size (a window uncovered, a pop-up closed).
+void BM_RepaintRefined(benchmark::State &state)
+{
+    const QImage picture = JpegCodec::decodeFile(bigJpeg());
+    PictureSurface surface;
+    surface.setPicture(Picture::bitmap(picture));
+    surface.resize(1620, 1080);
+    surface.refineNow();
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    for (auto _ : state) {
+        surface.render(&target, QPoint(), QRegion(0, 0, 1620, 1080), QWidget::RenderFlags());
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_RepaintRefined)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QTemporaryDir dir;
+    g_dir = &dir;
+    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        // A full-HD screen, so that the surface keeps its scaled copy as it would there.
+        QFile screens(dir.path() + QStringLiteral("/screens.json"));
+        screens.open(QIODevice::WriteOnly);
+        screens.write(R"({"screens": [{"name": "hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
+                          "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include "picture/surface/PictureSurface.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+
+namespace {
+
+// Left half red, right half blue.
+QImage twoColours(QSize size, QImage::Format format = QImage::Format_RGB32)
+{
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.fillRect(0, 0, size.width() / 2, size.height(), Qt::red);
+    p.fillRect(size.width() / 2, 0, size.width() - size.width() / 2, size.height(), Qt::blue);
+    p.end();
+    return img.convertToFormat(format);
+}
+
+QImage rendered(PictureSurface &s, QRect area)
+{
+    QImage out(area.size(), QImage::Format_RGB32);
+    out.fill(Qt::green);
+    s.render(&out, QPoint(), QRegion(area), QWidget::RenderFlags());
+    return out;
+}
+
+} // namespace
+
+TEST(HalvedImage, AveragesEachBlockInEveryInputFormat)
+{
+    QImage src(3, 3, QImage::Format_RGB32);
+    const QRgb px[9] = {qRgb(0, 0, 0),    qRgb(100, 0, 0), qRgb(9, 9, 9), qRgb(0, 200, 0), qRgb(0, 0, 100),
+                        qRgb(9, 9, 9), qRgb(7, 7, 7), qRgb(7, 7, 7), qRgb(1, 2, 3)};
+    for (int i = 0; i < 9; ++i)
+        src.setPixel(i % 3, i / 3, px[i]);
+    for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_BGR888, QImage::Format_RGB888}) {
+        const QImage h = halvedImage(src.convertToFormat(f));
+        ASSERT_EQ(h.size(), QSize(2, 2)) << f;
+        EXPECT_EQ(h.pixel(0, 0), qRgb(25, 50, 25)) << f; // (0+100+0+0)/4, (0+0+200+0)/4, (0+0+0+100)/4
+        EXPECT_EQ(h.pixel(1, 0), qRgb(9, 9, 9)) << f;     // a column on its own at the right edge
+        EXPECT_EQ(h.pixel(0, 1), qRgb(7, 7, 7)) << f;
+        EXPECT_EQ(h.pixel(1, 1), qRgb(1, 2, 3)) << f;
+    }
+    QImage alpha(2, 2, QImage::Format_ARGB32_Premultiplied);
+    alpha.fill(Qt::transparent);
+    alpha.setPixel(0, 0, qRgba(200, 0, 0, 200));
+    EXPECT_EQ(qAlpha(halvedImage(alpha).pixel(0, 0)), 50);
+    EXPECT_TRUE(halvedImage(QImage()).isNull());
+}
+
+TEST(PictureSurface, TakesTheNaturalSizeAndDrawsStretched)
+{
+    PictureSurface s;
+    s.setAutoSize(true);
+    s.setPicture(Picture::bitmap(twoColours(QSize(4, 2), QImage::Format_BGR888)));
+    EXPECT_EQ(s.size(), QSize(4, 2));
+    s.resize(40, 20);
+    for (bool refine : {false, true}) {
+        if (refine)
+            s.refineNow();
+        const QImage out = rendered(s, QRect(0, 0, 40, 20));
+        EXPECT_EQ(out.pixel(2, 10), qRgb(255, 0, 0)) << refine;
+        EXPECT_EQ(out.pixel(37, 10), qRgb(0, 0, 255)) << refine;
+    }
+    EXPECT_TRUE(s.isRefined());
+    s.resize(41, 20); // a zoom step starts over with the fast drawing
+    EXPECT_FALSE(s.isRefined());
+}
+
+TEST(PictureSurface, StrongZoomOutUsesAHalvedCopyAndZoomInDrawsOnlyTheExposedPart)
+{
+    PictureSurface s;
+    s.setPicture(Picture::bitmap(twoColours(QSize(1000, 600))));
+    EXPECT_EQ(s.levelFor(QSize(200, 120)).size(), QSize(250, 150));
+    EXPECT_EQ(s.levelFor(QSize(600, 400)).size(), QSize(1000, 600));
+    EXPECT_EQ(s.levelFor(QSize(1, 1)).size(), QSize(2, 2)); // never below two pixels
+
+    s.resize(100, 60);
+    s.refineNow();
+    QImage out = rendered(s, QRect(0, 0, 100, 60));
+    EXPECT_EQ(out.pixel(10, 30), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(90, 30), qRgb(0, 0, 255));
+
+    // Far larger than any screen: only the exposed part is drawn, and it is right.
+    s.resize(100000, 60000);
+    s.refineNow();
+    out = rendered(s, QRect(49990, 100, 20, 20));
+    EXPECT_EQ(out.pixel(2, 10), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(17, 10), qRgb(0, 0, 255));
+}
+
+TEST(PictureSurface, EmptyPictureDrawsNothing)
+{
+    PictureSurface s;
+    s.setAutoSize(true);
+    s.setPicture(Picture());
+    EXPECT_EQ(s.size(), QSize(0, 0));
+    s.resize(10, 10);
+    EXPECT_EQ(rendered(s, QRect(0, 0, 10, 10)).pixel(5, 5), qRgb(0, 255, 0));
+}
