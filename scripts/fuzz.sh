@@ -14,7 +14,15 @@ for target in $(find "$dir/fuzz" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x |
     name=$(basename "$target")
     corpus="$dir/corpus/$name"
     mkdir -p "$corpus"
-    [[ -d "$fixtures" ]] && cp -n "$fixtures"/* "$corpus"/ 2>/dev/null || true
+    case "$name" in
+        fuzz_bmp) seeds="bmp dib rle" ;;
+        fuzz_jpeg) seeds="jpg jpe jpeg jif" ;;
+        fuzz_plaintext) seeds="txt" ;;
+        *) seeds="${name#fuzz_}" ;;
+    esac
+    for ext in $seeds; do
+        [[ -d "$fixtures" ]] && cp -n "$fixtures"/*."$ext" "$corpus"/ 2>/dev/null || true
+    done
     echo "== $name ($seconds s)"
     "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 "$corpus"
 done
