@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
+#include "views/web/WebPageView.h"
 
 #include <QDir>
 #include <QGuiApplication>
@@ -109,8 +110,7 @@ void TForm1::ShowToolPanel()
         Panelhtml->hide();
     }
     if (!RichEdit1->isHidden()) {
-        if (but_web)
-            but_web->setVisible(isWebExt(fileExtension(Edit1->text())));
+        web->showBrowserButton(Edit1->text());
         Panelhtml->hide();
         panelpicture->hide();
         paneltext->show();

@@ -7,11 +7,13 @@
 #include "shell/Guard.h"
 #include "shell/controls/AlignLayout.h"
 #include "shell/controls/Controls.h"
+#include "views/web/WebPageView.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QTextEdit>
@@ -251,6 +253,17 @@ void TForm1::FolderUp()
 
 void TForm1::ShowWebPage(const QString &path)
 {
-    // The web page view is loaded on first use; until it is wired in, nothing is shown.
-    (void)path;
+    web->ShowWebPage(path);
+}
+
+void TForm1::RichEdit1MouseMove()
+{
+    st.zone_cmd.clear();
+    if (st.bar_autohide) {
+        Panel1->resize(7, Panel1->height());
+        relayout();
+    }
+    Edit1->show();
+    Panel_SS->hide();
+    Panel_zoom->hide();
 }

@@ -32,6 +32,7 @@ class QTimer;
 class QToolButton;
 class SettingsKey;
 class ShapeControl;
+class WebPageView;
 
 // What the program was started with.
 struct StartOptions {
@@ -66,6 +67,7 @@ public:
     QToolButton *BitBtn4 = nullptr;   // text strip: save
     QToolButton *BitBtn3 = nullptr;   // text strip: WIN/DOS code page
     QWidget *but_web = nullptr;       // text strip: "browser", made by the web view
+    WebPageView *web = nullptr;       // html1's page view and the web strip
 
     // The start/about panel's contents.
     ShapeControl *Shape_oval = nullptr;
@@ -171,6 +173,9 @@ public:
 
     // Web pages.
     void ShowWebPage(const QString &path);
+
+    // Mouse moves over the display area's surfaces and strips.
+    void RichEdit1MouseMove();
 
     // Logo.
     void StartupLogo(SettingsKey &key);

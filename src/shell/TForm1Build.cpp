@@ -5,6 +5,7 @@
 #include "shell/controls/AlignLayout.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
+#include "views/web/WebPageView.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -12,6 +13,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPushButton>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
@@ -191,6 +193,12 @@ void TForm1::buildDisplayArea()
 
     Panelhtml = toolStrip(Panel_main, "Panelhtml", QStringLiteral("HTML"));
     m_mainLayout->add(Panelhtml, AlignLayout::Top);
+
+    // The page view inside html1 is made on the first page; only the strips' buttons exist now.
+    web = new WebPageView(html1, Panelhtml, paneltext, m_dialogs,
+                          {[this](bool on) { st.html_source = on; }, [this] { ShowFile(); },
+                           [this] { RichEdit1MouseMove(); }});
+    but_web = web->but_web;
 }
 
 void TForm1::buildAboutPanel()

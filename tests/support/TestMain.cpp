@@ -32,6 +32,7 @@ int main(int argc, char **argv)
     setenv("LC_ALL", "en_US.UTF-8", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // for the web view tests
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();
 }

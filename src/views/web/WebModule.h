@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+
+#include <memory>
+
+class QPluginLoader;
+class WebEngine;
+
+// The separately built engine module. It is loaded the first time a page is
+// shown and then stays loaded for the rest of the run, so that start-up never
+// pays for the engine's libraries.
+class WebModule
+{
+public:
+    // Tries the files of `candidates` in order.
+    explicit WebModule(QStringList candidates);
+    ~WebModule();
+    WebModule(const WebModule &) = delete;
+    WebModule &operator=(const WebModule &) = delete;
+
+    // The module of this program: beside the program, in its library folder, or
+    // where the build put it.
+    static WebModule &program();
+
+    // Loads the module on the first call; throws GlimError when it cannot.
+    WebEngine &engine();
+    bool isLoaded() const { return m_engine != nullptr; }
+
+private:
+    QStringList m_candidates;
+    std::unique_ptr<QPluginLoader> m_loader;
+    WebEngine *m_engine = nullptr;
+};
