@@ -9,6 +9,7 @@
 #include "shell/controls/Controls.h"
 #include "views/web/WebPageView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
@@ -241,6 +242,8 @@ void TForm1::connectHandlers()
     on(BitBtn4, &QToolButton::clicked, &TForm1::BitBtn4Click);
     on(Label_save, &ClickLabel::clicked, &TForm1::BitBtn4Click);
     on(BitBtn3, &QToolButton::clicked, &TForm1::Button1Click);
+    on(SaveHIMfile1, &QAction::triggered, &TForm1::but_savezoneClick);
+    on(DeleteHIMfile1, &QAction::triggered, &TForm1::but_delzoneClick);
 }
 
 // --- Seams: routines that later subsystems fill in. ---

@@ -2,11 +2,13 @@
 
 #include "shell/Guard.h"
 #include "shell/ProgramState.h"
+#include "maps/HimFile.h"
 #include "views/text/CodePageConverter.h"
 #include "views/text/PlainTextCodec.h"
 
 #include <QIcon>
 #include <QList>
+#include <QSet>
 #include <QWidget>
 
 #include <memory>
@@ -134,6 +136,8 @@ public:
     QAction *Top1 = nullptr;
     QAction *Bottom1 = nullptr;
     QAction *Hide1 = nullptr;
+    QAction *SaveHIMfile1 = nullptr;
+    QAction *DeleteHIMfile1 = nullptr;
 
     FileListModel *fileListModel = nullptr;
 
@@ -162,6 +166,10 @@ public:
     // Maps.
     void LoadHim(const QString &folder);
     void AskSaveHim();
+    void RenderMap();
+    void RedrawMap();
+    void but_savezoneClick();
+    void but_delzoneClick();
 
     // Text surface.
     void SaveText();
@@ -221,6 +229,8 @@ private:
     QString fileFolder() const;
     void loadText(const QString &path);
     CodePagePair codePages() const;
+    void saveHim();
+    void setDisplayColour(uint32_t colour);
     static QString clockText();
     void AppMessage(QObject *watched, QEvent *event);
     void FormClose();
@@ -236,5 +246,8 @@ private:
     AlignLayout *m_sideLayout = nullptr;
     bool m_hookInstalled = false;
     TextFileFormat m_textFormat = TextFileFormat::newText();
+    HimEncoding m_himEncoding;
+    QSet<QString> m_reportedDamage; // damaged maps the user was told about
+    uint32_t m_displayColour = 0;   // Panel_main's colour as a stored colour value
     QString m_codePageSetting; // "codepages": empty for the language's pair, or "866/1251" and the like
 };

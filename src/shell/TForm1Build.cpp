@@ -384,4 +384,7 @@ void TForm1::buildMenusAndTimers()
     Bottom1 = named(PopupMenu3->addAction(QStringLiteral("Bottom")), "Bottom1");
     PopupMenu3->addSeparator();
     Hide1 = named(PopupMenu3->addAction(QStringLiteral("Hide")), "Hide1");
+
+    SaveHIMfile1 = named(HIMGmenu->addAction(QStringLiteral("Save HIM file")), "SaveHIMfile1");
+    DeleteHIMfile1 = named(HIMGmenu->addAction(QStringLiteral("Delete HIM file")), "DeleteHIMfile1");
 }

@@ -109,7 +109,7 @@ void TForm1::LoadSettings()
         st.main_bgcolor = uint32_t(key.readInteger(kImgColor));
     else
         st.main_bgcolor = WinColor::fromQColor(Panel_main->color());
-    Panel_main->setColor(WinColor::toQColor(st.main_bgcolor));
+    setDisplayColour(st.main_bgcolor);
 
     if (key.valueExists(kFontStyle)) {
         const int32_t code = key.readInteger(kFontStyle);
