@@ -29,6 +29,9 @@ const QString kImgColor = QStringLiteral("imgcolor");
 const QString kFontStyle = QStringLiteral("fontstyle");
 const QString kUseLogo = QStringLiteral("uselogo");
 const QString kPath = QStringLiteral("path");
+// Optional, never written: the DOS/Windows code-page pair, e.g. "866/1251"; the
+// user's language decides when it is missing or empty.
+const QString kCodePages = QStringLiteral("codepages");
 
 QColor paletteColor(const QWidget *w, QPalette::ColorRole role)
 {
@@ -66,6 +69,8 @@ void TForm1::LoadSettings()
     if (!key.problem().isEmpty())
         m_dialogs.showMessage(key.problem());
 
+    if (key.valueExists(kCodePages))
+        m_codePageSetting = key.readString(kCodePages);
     if (key.valueExists(kBarSide))
         setSideBarRight(key.readBool(kBarSide));
     if (key.valueExists(kToolSide))
