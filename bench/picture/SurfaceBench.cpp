@@ -6,7 +6,7 @@
 #include "picture/JpegCodec.h"
 #include "picture/surface/PictureSurface.h"
 #include "platform/LinuxPlatform.h"
-#include "shell/Dialogs.h"
+#include "support/SilentDialogs.h"
 #include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
 
@@ -19,13 +19,6 @@
 #include <QTest>
 
 namespace {
-
-class SilentDialogs final : public Dialogs {
-public:
-    void showError(const QString &) override {}
-    void showMessage(const QString &) override {}
-    Answer ask(const QString &, const QString &, Buttons) override { return Answer::No; }
-};
 
 QTemporaryDir *g_dir = nullptr;
 

@@ -3,7 +3,7 @@
 // bare Qt window shown and painted in the same run. Run with QT_QPA_PLATFORM=offscreen
 // (the default here) or under Xvfb with QT_QPA_PLATFORM=xcb.
 #include "platform/LinuxPlatform.h"
-#include "shell/Dialogs.h"
+#include "support/SilentDialogs.h"
 #include "shell/TForm1.h"
 
 #include <benchmark/benchmark.h>
@@ -13,13 +13,6 @@
 #include <QTest>
 
 namespace {
-
-class SilentDialogs final : public Dialogs {
-public:
-    void showError(const QString &) override {}
-    void showMessage(const QString &) override {}
-    Answer ask(const QString &, const QString &, Buttons) override { return Answer::Cancel; }
-};
 
 void showAndPaint(QWidget &w)
 {

@@ -114,10 +114,17 @@ qint64 strideOf(qint64 width, int bits)
     return ((width * bits + 31) / 32) * 4;
 }
 
+// Entries the header says the colour table holds (a packed DIB's pixels follow them).
+qint64 declaredPaletteEntries(const Header &h)
+{
+    const int entryCount = 1 << h.bits;
+    return h.colorsUsed ? qMin<qint64>(h.colorsUsed, entryCount) : entryCount;
+}
+
 QList<QRgb> readPalette(ByteReader &in, const Header &h)
 {
     const int entryCount = 1 << h.bits;
-    qint64 count = h.colorsUsed ? qMin<qint64>(h.colorsUsed, entryCount) : entryCount;
+    qint64 count = declaredPaletteEntries(h);
     // Writers of OS/2 and some Windows files give fewer entries than 2^bits and
     // say so only through the pixel offset.
     if (h.pixelOffset > h.paletteOffset)
@@ -228,7 +235,7 @@ QImage decode(ByteReader &in, qint64 headerAt, qint64 fileOffBits)
         palette = readPalette(in, h);
     qint64 offset = h.pixelOffset;
     if (!offset)
-        offset = h.paletteOffset + (h.bits <= 8 ? qint64(palette.size()) * h.paletteEntrySize : 0);
+        offset = h.paletteOffset + (h.bits <= 8 ? declaredPaletteEntries(h) * h.paletteEntrySize : 0);
     if (!rle) {
         // The last row may lack its padding; everything before it must be there.
         const qint64 need = stride * (h.height - 1) + (h.width * h.bits + 7) / 8;

@@ -109,6 +109,17 @@ TEST(BmpReader, PackedDibAndOs2CoreHeader)
     EXPECT_EQ(image.format(), QImage::Format_BGR888);
     EXPECT_EQ(at(image, 0, 0), 0x102030u);
     EXPECT_EQ(at(image, 1, 0), 0x0000FFu);
+
+    // A packed DIB whose colour table holds fewer entries than 2^bits (biClrUsed):
+    // its pixels follow the entries it has, as metafile bitmap records carry them.
+    Bytes packed;
+    packed.u32(40).u32(2).u32(1).u16(1).u16(8).u32(0).u32(0).u32(2835).u32(2835).u32(2).u32(0);
+    packed.u8(0).u8(0).u8(0xFF).u8(0).u8(0xFF).u8(0).u8(0).u8(0); // red, blue
+    packed.u8(1).u8(0).u16(0);
+    const QImage few = BmpReader::fromBytes(packed.data);
+    ASSERT_EQ(few.size(), QSize(2, 1));
+    EXPECT_EQ(at(few, 0, 0), 0x0000FFu);
+    EXPECT_EQ(at(few, 1, 0), 0xFF0000u);
 }
 
 TEST(BmpReader, LyingHeadersAreErrors)

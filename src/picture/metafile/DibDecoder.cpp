@@ -1,13 +1,15 @@
+#include "core/GlimError.h"
+#include "picture/BmpReader.h"
 #include "picture/metafile/MetafileBytes.h"
 #include "picture/metafile/MetafileRecords.h"
 
 #include <QByteArray>
 #include <QImage>
 
-// Metafile bitmaps are DIBs without the 14-byte file header. We put a file header
-// in front and let Qt's BMP reader decode them (it handles every bit depth, bit
-// fields and RLE), after checking every size here so that a damaged record can
-// neither make it read past the record nor allocate an absurd image.
+// Metafile bitmaps are DIBs without the 14-byte file header, often split over two
+// parts of a record (header and pixels). Every size is checked here, so that a
+// damaged record can neither make the reader go past the record nor allocate an
+// absurd image; the program's BMP reader then decodes the packed DIB.
 namespace mf
 {
 
@@ -95,17 +97,6 @@ bool parseInfo(const Bytes &b, DibInfo &d)
     return true;
 }
 
-void put16(QByteArray &a, int off, uint32_t v)
-{
-    a[off] = char(v & 0xFF);
-    a[off + 1] = char((v >> 8) & 0xFF);
-}
-void put32(QByteArray &a, int off, uint32_t v)
-{
-    put16(a, off, v & 0xFFFF);
-    put16(a, off + 2, v >> 16);
-}
-
 QImage decode(const Bytes &info, const DibInfo &d, const Bytes &bits, bool *bottomUp, bool keepAlpha = false)
 {
     if (bottomUp)
@@ -157,37 +148,18 @@ QImage decode(const Bytes &info, const DibInfo &d, const Bytes &bits, bool *bott
     if (!info.has(0, d.headerSize + d.tableSize))
         return QImage();
 
-    // Rewrite larger headers as the 40-byte one every BMP reader knows; masks of
-    // V4/V5 headers move behind it.
-    QByteArray header;
-    if (d.core || d.headerSize == 40) {
-        header = QByteArray(reinterpret_cast<const char *>(info.p), d.headerSize + d.tableSize);
-    } else {
-        header = QByteArray(reinterpret_cast<const char *>(info.p), 40);
-        put32(header, 0, 40);
-        if (d.compression == BiBitfields || d.compression == BiAlphaBitfields) {
-            put32(header, 16, BiBitfields);
-            header.append(reinterpret_cast<const char *>(info.p + 40), 12);
-        }
-        header.append(reinterpret_cast<const char *>(info.p + d.headerSize), d.tableSize);
-    }
-    QByteArray file(14, '\0');
-    file[0] = 'B';
-    file[1] = 'M';
-    const qsizetype offBits = 14 + header.size();
-    file.append(header);
+    // Header, colour table and pixels as one packed DIB for the program's BMP reader.
+    QByteArray packed(reinterpret_cast<const char *>(info.p), d.headerSize + d.tableSize);
     if (!padded.isEmpty())
-        file.append(padded);
+        packed.append(padded);
     else
-        file.append(reinterpret_cast<const char *>(bits.p), bitsLen);
-    put32(file, 2, uint32_t(file.size()));
-    put32(file, 10, uint32_t(offBits));
-    // Qt rejects a zero image size for RLE; the real length is what we have.
-    if (!d.core && (d.compression == BiRle8 || d.compression == BiRle4))
-        put32(file, 14 + 20, uint32_t(bitsLen));
-    QImage img = QImage::fromData(file, "BMP");
-    if (img.isNull())
+        packed.append(reinterpret_cast<const char *>(bits.p), bitsLen);
+    QImage img;
+    try {
+        img = BmpReader::fromBytes(packed);
+    } catch (const GlimError &) {
         return QImage();
+    }
     // GDI blits ignore the fourth byte of 32-bit BI_RGB pixels.
     if (img.hasAlphaChannel() && d.compression == BiRgb)
         img = img.convertToFormat(QImage::Format_RGB32);
