@@ -9,8 +9,6 @@
 
 int main(int argc, char **argv)
 {
-    // The web view (loaded on first use) shares OpenGL contexts with the window.
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     AssociatedIcon::ensureIconEnvironment();
     QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));

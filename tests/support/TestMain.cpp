@@ -32,7 +32,9 @@ int main(int argc, char **argv)
     setenv("LC_ALL", "en_US.UTF-8", 0);
 
     ::testing::InitGoogleTest(&argc, argv);
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts); // for the web view tests
+    // The offscreen platform has no OpenGL to share later: the web view tests need
+    // the engine's shared contexts asked for before the application exists.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     TestApp app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -35,13 +35,6 @@ extern "C" const char *__lsan_default_suppressions()
 
 namespace {
 
-// The engine shares its GL contexts with the application's; the attribute must
-// be set before the application object exists, which this runs ahead of.
-const bool contextsShared = [] {
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    return true;
-}();
-
 // The sandbox switch as it was before anything of the engine ran.
 const bool sandboxSwitchPreset = !qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX");
 
@@ -81,7 +74,6 @@ class WebEngineTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(contextsShared);
         ASSERT_TRUE(dir.isValid());
         window.resize(400, 300);
         html1 = new QWidget(&window);

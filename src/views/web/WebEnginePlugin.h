@@ -19,6 +19,7 @@ public:
     WebView *createView(QWidget *parent) override;
 
 private:
+    bool shareContexts();
     void startEngine();
 
     bool m_started = false;
