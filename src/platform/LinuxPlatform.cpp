@@ -59,3 +59,9 @@ void LinuxPlatform::startFile(const QString &path)
     }
     openDocument(path);
 }
+
+void LinuxPlatform::endSession(SessionEnd how)
+{
+    // Filled in with the zone commands (logind over D-Bus, then systemctl).
+    (void)how;
+}

@@ -9,4 +9,5 @@ public:
     bool clientPlacementAllowed() const override;
     void openDocument(const QString &target) override;
     void startFile(const QString &path) override;
+    void endSession(SessionEnd how) override;
 };

@@ -22,4 +22,7 @@ public:
     // .desktop shortcut by its Exec line, never through a command shell (the path
     // is one argument whatever it holds); anything else by the default handler.
     virtual void startFile(const QString &path) = 0;
+    // Ends the user's session by powering the machine off or restarting it.
+    enum class SessionEnd { PowerOff, Reboot };
+    virtual void endSession(SessionEnd how) = 0;
 };

@@ -1,11 +1,14 @@
-// The start-up logo picture.
+// The about panel and the start-up logo picture.
 #include "core/Extension.h"
+#include "core/Rounding.h"
+#include "shell/controls/Controls.h"
 #include "platform/Platform.h"
 #include "platform/SettingsKey.h"
 #include "shell/TForm1.h"
 #include "picture/surface/PictureSurface.h"
 
 #include <QCheckBox>
+#include <QTextEdit>
 #include <QFileInfo>
 
 namespace {
@@ -59,4 +62,31 @@ void TForm1::ShowDefaultLogo()
         relayout();
         ShowFile();
     }
+}
+
+void TForm1::ToggleAbout()
+{
+    if (Panel2->isHidden()) {
+        for (QWidget *strip : {static_cast<QWidget *>(panelpicture), static_cast<QWidget *>(paneltext),
+                               static_cast<QWidget *>(Panelhtml)})
+            strip->hide();
+        relayout();
+        Panel2->move(roundEven((Panel_main->width() - Panel2->width()) / 2.0),
+                     roundEven((Panel_main->height() - Panel2->height()) / 2.0));
+        Panel2->show();
+        Panel_main->show();
+        RichEdit1->hide();
+        Image1->hide();
+        html1->hide();
+        return;
+    }
+    Panel2->hide();
+    switch (st.view_kind) {
+    case 0: RichEdit1->show(); break;
+    case 1: Image1->show(); break;
+    case 2: html1->show(); break;
+    case 999: Panel2->show(); break;
+    default: break;
+    }
+    ShowToolPanel();
 }

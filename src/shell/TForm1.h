@@ -35,6 +35,8 @@ class QToolButton;
 class SettingsKey;
 class ShapeControl;
 class WebPageView;
+class ZoneController;
+class ZoomController;
 
 // What the program was started with.
 struct StartOptions {
@@ -70,6 +72,8 @@ public:
     QToolButton *BitBtn3 = nullptr;   // text strip: WIN/DOS code page
     QWidget *but_web = nullptr;       // text strip: "browser", made by the web view
     WebPageView *web = nullptr;       // html1's page view and the web strip
+    ZoomController *zoom = nullptr;   // zoom commands, Panel_zoom, but_zoom
+    ZoneController *zones = nullptr;  // hit-testing and zone commands on Image1
 
     // The start/about panel's contents.
     ShapeControl *Shape_oval = nullptr;
@@ -185,7 +189,8 @@ public:
     // Mouse moves over the display area's surfaces and strips.
     void RichEdit1MouseMove();
 
-    // Logo.
+    // About panel and logo.
+    void ToggleAbout();
     void StartupLogo(SettingsKey &key);
     void ShowDefaultLogo();
 

@@ -3,6 +3,8 @@
 #include "browser/FileListModel.h"
 #include "shell/TForm1.h"
 #include "shell/controls/AlignLayout.h"
+#include "maps/ZoneController.h"
+#include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
 #include "views/web/WebPageView.h"
@@ -124,6 +126,8 @@ void TForm1::buildControls()
     buildDisplayArea();
     buildAboutPanel();
     buildMenusAndTimers();
+    zoom = new ZoomController(*this);
+    zones = new ZoneController(*this);
     applyArtwork();
 }
 

@@ -17,10 +17,12 @@ public:
     bool clientPlacementAllowed() const override { return clientPlacement; }
     void openDocument(const QString &target) override { opened.append(target); }
     void startFile(const QString &path) override { started.append(path); }
+    void endSession(SessionEnd how) override { sessionEnds.append(how); }
 
     bool clientPlacement = true;
     QStringList opened;
     QStringList started;
+    QList<SessionEnd> sessionEnds;
 
 private:
     QString m_settings;

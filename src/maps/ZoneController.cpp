@@ -1,0 +1,5 @@
+#include "maps/ZoneController.h"
+
+#include "shell/TForm1.h"
+
+ZoneController::ZoneController(TForm1 &form) : QObject(&form), f(form) {}
