@@ -23,6 +23,8 @@ void TForm1::FillFileList()
         fileListModel->setEntries(m_listing->list(st.cur_path, st.show_kind));
         ListView1->setIconSize(QSize(16, 16));
         ListView1->setViewMode(QListView::ListMode);
+        ListView1->setGridSize(QSize());
+        ListView1->setWordWrap(false);
         QGuiApplication::restoreOverrideCursor();
         setWindowTitle(st.cur_path);
     }

@@ -1,15 +1,18 @@
 #include "platform/LinuxPlatform.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include "platform/DesktopEntry.h"
 
+#include <QCoreApplication>
+#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QStandardPaths>
+#include <QStorageInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 Platform::~Platform() = default;
 
@@ -64,4 +67,59 @@ void LinuxPlatform::endSession(SessionEnd how)
 {
     // Filled in with the zone commands (logind over D-Bus, then systemctl).
     (void)how;
+}
+
+QList<Platform::Volume> LinuxPlatform::volumes() const
+{
+    // Real file systems: those on a block device, and network file systems;
+    // kernel, memory and container mounts are left out.
+    static const QStringList network = {QStringLiteral("nfs"), QStringLiteral("nfs4"), QStringLiteral("cifs"),
+                                        QStringLiteral("smb3"), QStringLiteral("sshfs"), QStringLiteral("fuse.sshfs")};
+    QList<Volume> out;
+    for (const QStorageInfo &v : QStorageInfo::mountedVolumes()) {
+        if (!v.isValid() || !v.isReady())
+            continue;
+        const QString type = QString::fromUtf8(v.fileSystemType());
+        if (!v.device().startsWith("/dev/") && !network.contains(type))
+            continue;
+        QString path = v.rootPath();
+        if (!path.endsWith(u'/'))
+            path += u'/';
+        QString caption = v.rootPath();
+        caption += QStringLiteral(" [") + v.name().toLower() + u']';
+        out.append({path, caption});
+    }
+    std::sort(out.begin(), out.end(), [](const Volume &a, const Volume &b) { return a.path < b.path; });
+    return out;
+}
+
+static QString existingFolder(QStandardPaths::StandardLocation where)
+{
+    const QString dir = QStandardPaths::writableLocation(where);
+    if (dir.isEmpty() || !QFileInfo(dir).isDir())
+        return QString();
+    return dir.endsWith(u'/') ? dir : dir + u'/';
+}
+
+QString LinuxPlatform::desktopFolder() const
+{
+    return existingFolder(QStandardPaths::DesktopLocation);
+}
+
+QString LinuxPlatform::programsFolder() const
+{
+    return existingFolder(QStandardPaths::ApplicationsLocation);
+}
+
+void LinuxPlatform::openControlPanel()
+{
+    // The settings program of whichever desktop is installed.
+    for (const char *program : {"gnome-control-center", "systemsettings", "systemsettings5", "xfce4-settings-manager",
+                                "mate-control-center", "cinnamon-settings", "lxqt-config"}) {
+        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
+        if (!found.isEmpty()) {
+            QProcess::startDetached(found, {});
+            return;
+        }
+    }
 }

@@ -10,4 +10,8 @@ public:
     void openDocument(const QString &target) override;
     void startFile(const QString &path) override;
     void endSession(SessionEnd how) override;
+    QList<Volume> volumes() const override;
+    QString desktopFolder() const override;
+    QString programsFolder() const override;
+    void openControlPanel() override;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -22,6 +23,19 @@ public:
     // .desktop shortcut by its Exec line, never through a command shell (the path
     // is one argument whatever it holds); anything else by the default handler.
     virtual void startFile(const QString &path) = 0;
+    // The mounted volumes the top-level view offers (real file systems only), in
+    // mount-point order: the folder to list and the caption to show for each.
+    struct Volume {
+        QString path;    // ends with "/"
+        QString caption; // the mount point with its label: "/media/usb [photos]"
+    };
+    virtual QList<Volume> volumes() const = 0;
+    // The user's desktop and applications folders (ending with "/"), empty when missing.
+    virtual QString desktopFolder() const = 0;
+    virtual QString programsFolder() const = 0;
+    // Starts the desktop's settings program.
+    virtual void openControlPanel() = 0;
+
     // Ends the user's session by powering the machine off or restarting it.
     enum class SessionEnd { PowerOff, Reboot };
     virtual void endSession(SessionEnd how) = 0;

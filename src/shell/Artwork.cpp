@@ -400,6 +400,69 @@ bool drawKind(QPainter &p, int kind)
     }
 }
 
+// The top-level view's entries on the 16-unit grid: 0 a volume (grey sphere),
+// 1 "History" (a seashell), 2 "Desktop" (a red ball on a checkerboard),
+// 3 "Programs" (a program window with a shortcut arrow), 4 "Control Panel"
+// (a folder with a wrench).
+bool drawTopLevel(QPainter &p, int index)
+{
+    switch (index) {
+    case 0:
+        drawBall(p, QColor(0x8c, 0x92, 0x9a), 8, 8, 6.8);
+        return true;
+    case 1: {
+        // A scallop: ribs fanning out from the hinge.
+        QPainterPath shell;
+        shell.moveTo(8, 14.5);
+        shell.cubicTo(1.0, 10.0, 0.8, 3.0, 8, 2.0);
+        shell.cubicTo(15.2, 3.0, 15.0, 10.0, 8, 14.5);
+        QLinearGradient g(0, 2, 0, 14.5);
+        g.setColorAt(0, QColor(0xff, 0xe8, 0xd0));
+        g.setColorAt(1, QColor(0xe8, 0x9a, 0x6a));
+        p.setPen(QPen(QColor(0x8a, 0x4a, 0x2a), 0.7));
+        p.setBrush(g);
+        p.drawPath(shell);
+        p.setPen(QPen(QColor(0xb0, 0x62, 0x3a), 0.5));
+        for (int i = -2; i <= 2; ++i)
+            p.drawLine(QPointF(8, 14.0), QPointF(8 + i * 2.6, 3.2 + std::abs(i) * 0.9));
+        return true;
+    }
+    case 2: {
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                p.fillRect(QRectF(1 + x * 3.5, 1 + y * 3.5, 3.5, 3.5),
+                           (x + y) % 2 ? QColor(0xe8, 0xe8, 0xe8) : QColor(0x40, 0x40, 0x48));
+        drawBall(p, BallRed, 8, 8, 4.8);
+        return true;
+    }
+    case 3: {
+        p.setPen(QPen(QColor(0x20, 0x30, 0x50), 0.7));
+        p.setBrush(QColor(0xf4, 0xf6, 0xfa));
+        p.drawRect(QRectF(1.5, 2.5, 13, 11));
+        p.setBrush(QColor(0x2a, 0x66, 0xf0));
+        p.drawRect(QRectF(1.5, 2.5, 13, 2.6));
+        // The shortcut arrow in its corner box.
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 8.5, 5, 5));
+        p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(2.8, 12.2), QPointF(5.3, 9.7));
+        p.drawPolyline(QPolygonF{QPointF(3.4, 9.7), QPointF(5.3, 9.7), QPointF(5.3, 11.6)});
+        return true;
+    }
+    case 4: {
+        drawFolder(p);
+        p.setPen(QPen(QColor(0x50, 0x58, 0x60), 1.6, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(5.5, 12.0), QPointF(10.5, 8.0));
+        p.setPen(QPen(QColor(0x50, 0x58, 0x60), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(QPointF(11.2, 7.4), 1.6, 1.6);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 QPixmap gridPixmap(int kind, int size, qreal dpr)
 {
     QImage img = canvas(QSize(size, size), dpr);
@@ -620,6 +683,29 @@ QList<QIcon> kindIcons()
     QList<QIcon> icons;
     for (int k = 0; k < KindCount; ++k)
         icons.append(kindIcon(k));
+    return icons;
+}
+
+QIcon topLevelIcon(int index)
+{
+    if (index < 0 || index >= TopLevelIconCount)
+        return QIcon();
+    return iconOf({16, 32}, [index](int size, qreal dpr) {
+        QImage img = canvas(QSize(size, size), dpr);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(size / 16.0, size / 16.0);
+        drawTopLevel(p, index);
+        p.end();
+        return finish(img);
+    });
+}
+
+QList<QIcon> topLevelIcons()
+{
+    QList<QIcon> icons;
+    for (int i = 0; i < TopLevelIconCount; ++i)
+        icons.append(topLevelIcon(i));
     return icons;
 }
 

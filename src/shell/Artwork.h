@@ -56,6 +56,12 @@ QIcon kindIcon(int kind);
 // Indexed by kind, 0..5, for both image lists.
 QList<QIcon> kindIcons();
 
+// The large icons of the top-level view: 0 a volume, 1 "History", 2 "Desktop",
+// 3 "Programs", 4 "Control Panel" (16 and 32 px, at 1x and 2x).
+constexpr int TopLevelIconCount = 5;
+QIcon topLevelIcon(int index);
+QList<QIcon> topLevelIcons();
+
 // Glyphs of the filter buttons, by the filter value they set: 1 blue, 2 green,
 // 3 red, 5 executable. "All" (6) is a text caption and has no glyph: null.
 QPixmap filterGlyph(int showKind, qreal dpr);

@@ -236,6 +236,7 @@ void TForm1::connectHandlers()
     connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1Timer(); }); });
     Timer1->start();
     connectFileListHandlers();
+    connectNavigationHandlers();
     auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
     };
@@ -244,14 +245,6 @@ void TForm1::connectHandlers()
     on(BitBtn3, &QToolButton::clicked, &TForm1::Button1Click);
     on(SaveHIMfile1, &QAction::triggered, &TForm1::but_savezoneClick);
     on(DeleteHIMfile1, &QAction::triggered, &TForm1::but_delzoneClick);
-}
-
-// --- Seams: routines that later subsystems fill in. ---
-
-void TForm1::FolderUp()
-{
-    // The top-level view (volumes, history, desktop, programs) is not built yet;
-    // FillFileList only calls this while the top-level view is showing.
 }
 
 void TForm1::ShowWebPage(const QString &path)

@@ -137,6 +137,19 @@ public:
     QAction *Red1 = nullptr;
     QAction *Executable1 = nullptr;
     QAction *History1 = nullptr;
+    QAction *View1 = nullptr;
+    QAction *Open1 = nullptr;
+    QAction *N4 = nullptr;
+    QAction *Copy2 = nullptr;
+    QAction *Move1 = nullptr;
+    QAction *Delete1 = nullptr;
+    QAction *Rename1 = nullptr;
+    QAction *N5 = nullptr;
+    QAction *N3 = nullptr;
+    QAction *Centerwallpaper1 = nullptr;
+    QAction *Tilewallpaper1 = nullptr;
+    QAction *Copytoclipboard1 = nullptr;
+    QAction *Slideshow1 = nullptr;
     QAction *Top1 = nullptr;
     QAction *Bottom1 = nullptr;
     QAction *Hide1 = nullptr;
@@ -165,7 +178,24 @@ public:
     // over only by the zone click; every other caller passes none.
     void ShowFile(const QString &zoneCommand = QString());
     void ShowToolPanel();
+
+    // History.
     void AddToHistory();
+    void speedbutton2Click(); // back
+    void SpeedButton3Click(); // forward
+    void ShowHistory();
+    void SpeedButton1Click(); // the menu entry "History"
+
+    // Selection and navigation in the file list.
+    void ListView1Click();
+    void ListView1DblClick();
+    void ListView1MouseDown(Qt::MouseButton button, QPoint at);
+    void ListView1MouseUp(Qt::MouseButton button);
+    // True when the key was acted on (the list then does not move its selection again).
+    bool ListView1KeyDown(int key);
+    void Label10Click();
+    void FolderUp();
+    bool topLevelShown() const;
 
     // Maps.
     void LoadHim(const QString &folder);
@@ -196,7 +226,6 @@ public:
 
     // Routines whose behaviour arrives with later subsystems; each is the one
     // place that subsystem fills in.
-    void FolderUp();
     void SavePicture();
 
     // Alignment of the side bar and the tool strips.
@@ -229,6 +258,14 @@ private:
     void applyArtwork();
     void connectHandlers();
     void connectFileListHandlers();
+    void connectNavigationHandlers();
+    int selectedRow() const;
+    QString entryFullPath(int row) const;
+    void selectRow(int row);
+    void showTopLevel();
+    void stopSlideShow();
+    void historyStep(int delta);
+    void menuEntryCommand(void (TForm1::*command)());
     void relayout();
     void leaveMapEditing();
     QString fileFolder() const;
@@ -246,6 +283,15 @@ private:
     Dialogs &m_dialogs;
     StartOptions m_options;
     std::unique_ptr<FolderListing> m_listing;
+    bool m_releaseEndsDoubleClick = false;
+    QStringList m_topLevelPaths; // the folder of each volume entry of the top-level view
+    // The entry the file list's context menu was opened for.
+    struct MenuEntry {
+        QString path;
+        QString caption;
+        int kind = 0;
+        int row = -1;
+    } m_menuEntry;
     AlignLayout *m_formLayout = nullptr;
     AlignLayout *m_mainLayout = nullptr;
     AlignLayout *m_sideLayout = nullptr;

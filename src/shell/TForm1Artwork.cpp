@@ -22,5 +22,5 @@ void TForm1::applyArtwork()
     SpeedButton3->setIcon(Artwork::filterIcon(KindWebPage));
     SpeedButton4->setIcon(Artwork::filterIcon(KindProgram));
     ImageList1 = Artwork::kindIcons();
-    ImageList2 = ImageList1; // the icons carry both the 16- and the 32-pixel pictures
+    ImageList2 = Artwork::topLevelIcons();
 }

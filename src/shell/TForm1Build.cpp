@@ -375,6 +375,14 @@ void TForm1::buildMenusAndTimers()
     PopupMenu3 = named(new QMenu(this), "PopupMenu3");
     HIMGmenu = named(new QMenu(this), "HIMGmenu");
 
+    View1 = named(PopupMenu2->addAction(QStringLiteral("View")), "View1");
+    Open1 = named(PopupMenu2->addAction(QStringLiteral("Open")), "Open1");
+    N4 = named(PopupMenu2->addSeparator(), "N4");
+    Copy2 = named(PopupMenu2->addAction(QStringLiteral("Copy...")), "Copy2");
+    Move1 = named(PopupMenu2->addAction(QStringLiteral("Move...")), "Move1");
+    Delete1 = named(PopupMenu2->addAction(QStringLiteral("Delete...")), "Delete1");
+    Rename1 = named(PopupMenu2->addAction(QStringLiteral("Rename...")), "Rename1");
+    N5 = named(PopupMenu2->addSeparator(), "N5");
     Show1 = named(PopupMenu2->addMenu(QStringLiteral("Show")), "Show1");
     All1 = named(Show1->addAction(QStringLiteral("All")), "All1");
     Blue1 = named(Show1->addAction(QStringLiteral("Blue")), "Blue1");
@@ -383,6 +391,11 @@ void TForm1::buildMenusAndTimers()
     Executable1 = named(Show1->addAction(QStringLiteral("Executable")), "Executable1");
     Show1->addSeparator();
     History1 = named(Show1->addAction(QStringLiteral("History")), "History1");
+    N3 = named(PopupMenu2->addSeparator(), "N3");
+    Centerwallpaper1 = named(PopupMenu2->addAction(QStringLiteral("Center wallpaper")), "Centerwallpaper1");
+    Tilewallpaper1 = named(PopupMenu2->addAction(QStringLiteral("Tile  wallpaper")), "Tilewallpaper1");
+    Copytoclipboard1 = named(PopupMenu2->addAction(QStringLiteral("Copy to clipboard")), "Copytoclipboard1");
+    Slideshow1 = named(PopupMenu2->addAction(QStringLiteral("Slideshow")), "Slideshow1");
 
     Top1 = named(PopupMenu3->addAction(QStringLiteral("Top")), "Top1");
     Bottom1 = named(PopupMenu3->addAction(QStringLiteral("Bottom")), "Bottom1");

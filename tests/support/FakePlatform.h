@@ -18,11 +18,19 @@ public:
     void openDocument(const QString &target) override { opened.append(target); }
     void startFile(const QString &path) override { started.append(path); }
     void endSession(SessionEnd how) override { sessionEnds.append(how); }
+    QList<Volume> volumes() const override { return fakeVolumes; }
+    QString desktopFolder() const override { return desktop; }
+    QString programsFolder() const override { return programs; }
+    void openControlPanel() override { ++controlPanelOpened; }
 
     bool clientPlacement = true;
     QStringList opened;
     QStringList started;
     QList<SessionEnd> sessionEnds;
+    QList<Volume> fakeVolumes;
+    QString desktop;
+    QString programs;
+    int controlPanelOpened = 0;
 
 private:
     QString m_settings;
