@@ -8,4 +8,5 @@ public:
     void showError(const QString &) override {}
     void showMessage(const QString &) override {}
     Answer ask(const QString &, const QString &, Buttons) override { return Answer::No; }
+    std::optional<QColor> chooseColor(const QColor &) override { return std::nullopt; }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPoint>
 
 class TForm1;
 class QMouseEvent;
@@ -12,6 +13,25 @@ class ZoneController : public QObject {
 public:
     explicit ZoneController(TForm1 &form);
 
+    // The pointer moved over the surface; x, y in surface pixels.
+    void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
+    // A button was released over the surface.
+    void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+
+    // Runs a zone's command: a built-in word, a program or web address to start,
+    // or a document to show in the viewer.
+    void runCommand(const QString &command);
+
+    // The map editor's switch (but_work reads "edit" while it is on).
+    bool editorOn() const;
+    // Set by the surface drag while the surface itself is being dragged: a release
+    // that ends a drag never zooms.
+    void setSurfaceDragged(bool dragged) { m_surfaceDragged = dragged; }
+
 private:
+    void popUpMapMenu(int x, int y);
+    void stopSlideShow();
+
     TForm1 &f;
+    bool m_surfaceDragged = false;
 };

@@ -63,12 +63,6 @@ void LinuxPlatform::startFile(const QString &path)
     openDocument(path);
 }
 
-void LinuxPlatform::endSession(SessionEnd how)
-{
-    // Filled in with the zone commands (logind over D-Bus, then systemctl).
-    (void)how;
-}
-
 QList<Platform::Volume> LinuxPlatform::volumes() const
 {
     // Real file systems: those on a block device, and network file systems;

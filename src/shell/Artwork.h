@@ -62,6 +62,11 @@ constexpr int TopLevelIconCount = 5;
 QIcon topLevelIcon(int index);
 QList<QIcon> topLevelIcons();
 
+// Glyphs of two picture-strip buttons: set the logo (a spark, like the logo hot
+// spot's), and the background colour (a palette).
+QIcon logoButtonIcon();
+QIcon colourButtonIcon();
+
 // Glyphs of the filter buttons, by the filter value they set: 1 blue, 2 green,
 // 3 red, 5 executable. "All" (6) is a text caption and has no glyph: null.
 QPixmap filterGlyph(int showKind, qreal dpr);

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
+
+#include <optional>
 
 // Every message box and question of the program goes through this interface.
 // The window uses QtDialogs; tests use a scripted implementation that answers
@@ -18,4 +21,6 @@ public:
     virtual void showMessage(const QString &message) = 0;
     // A question; title empty means the application title.
     virtual Answer ask(const QString &message, const QString &title, Buttons buttons) = 0;
+    // The colour dialog (ColorDialog1); nothing on Cancel.
+    virtual std::optional<QColor> chooseColor(const QColor &initial) = 0;
 };

@@ -90,3 +90,42 @@ void TForm1::ToggleAbout()
     }
     ShowToolPanel();
 }
+
+void TForm1::SetLogo()
+{
+    SettingsKey key(m_platform.settingsFile());
+    key.writeInteger(QStringLiteral("logotop"), Image1->y());
+    key.writeInteger(QStringLiteral("logoleft"), Image1->x());
+    key.writeInteger(QStringLiteral("logoheight"), Image1->height());
+    key.writeInteger(QStringLiteral("logowidth"), Image1->width());
+    key.writeString(kLogo, st.shown_path);
+    st.logo_file = st.shown_path;
+    key.writeBool(kUseLogo, true);
+    // Written before the tick, so that the box's handler finds "logo" present.
+    key.close();
+    CheckBox1->setChecked(true);
+}
+
+void TForm1::but_logoClick()
+{
+    SetLogo();
+}
+
+void TForm1::CheckBox1Click()
+{
+    SettingsKey key(m_platform.settingsFile());
+    if (!key.valueExists(kLogo))
+        SetLogo();
+}
+
+void TForm1::Label14Click()
+{
+    if (!mayLeaveText())
+        return;
+    if (!st.logo_file.isEmpty() && QFileInfo::exists(st.logo_file)) {
+        st.cur_file = namePart(st.logo_file);
+        st.cur_path = folderPart(st.logo_file);
+        FillFileList();
+        ShowFile();
+    }
+}

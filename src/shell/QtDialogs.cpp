@@ -1,6 +1,7 @@
 #include "shell/QtDialogs.h"
 
 #include <QGuiApplication>
+#include <QColorDialog>
 #include <QMessageBox>
 
 Dialogs::~Dialogs() = default;
@@ -33,4 +34,14 @@ Dialogs::Answer QtDialogs::ask(const QString &message, const QString &title, But
     case QMessageBox::Ok: return Answer::Ok;
     default: return Answer::Cancel;
     }
+}
+
+std::optional<QColor> QtDialogs::chooseColor(const QColor &initial)
+{
+    const QColor start = m_lastColour.isValid() ? m_lastColour : initial;
+    const QColor chosen = QColorDialog::getColor(start, m_parent);
+    if (!chosen.isValid())
+        return std::nullopt;
+    m_lastColour = chosen;
+    return chosen;
 }

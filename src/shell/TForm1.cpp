@@ -237,6 +237,7 @@ void TForm1::connectHandlers()
     Timer1->start();
     connectFileListHandlers();
     connectNavigationHandlers();
+    connectChromeHandlers();
     auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
         connect(sender, signal, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
     };
@@ -255,10 +256,8 @@ void TForm1::ShowWebPage(const QString &path)
 void TForm1::RichEdit1MouseMove()
 {
     st.zone_cmd.clear();
-    if (st.bar_autohide) {
-        Panel1->resize(7, Panel1->height());
-        relayout();
-    }
+    if (st.bar_autohide)
+        setSideBarWidth(7);
     Edit1->show();
     Panel_SS->hide();
     Panel_zoom->hide();

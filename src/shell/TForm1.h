@@ -68,6 +68,8 @@ public:
     Panel *Panel_SS = nullptr;
     Panel *Panelhtml = nullptr;
     QCheckBox *CheckBox1 = nullptr;
+    QToolButton *but_logo = nullptr; // picture strip: "Set as Glimmerdeck logo image"
+    QToolButton *b_color = nullptr;  // picture strip: "background color"
     QToolButton *BitBtn4 = nullptr;   // text strip: save
     QToolButton *BitBtn3 = nullptr;   // text strip: WIN/DOS code page
     QWidget *but_web = nullptr;       // text strip: "browser", made by the web view
@@ -216,11 +218,33 @@ public:
     // Web pages.
     void ShowWebPage(const QString &path);
 
-    // Mouse moves over the display area's surfaces and strips.
-    void RichEdit1MouseMove();
+    // Window chrome: area handlers and hot spots.
+    void RichEdit1MouseMove(); // the display area, its surfaces and strips
+    void Image3MouseMove();    // the form, the file list, the tool strip picture, Edit1
+    void Panel1MouseMove();    // the side bar's own surface
+    void setStatus(const QString &text);
+    // The side bar's width (7 collapsed, 156 open), laid out at once.
+    void setSideBarWidth(int width);
+    void Button_5Click();  // maximize/restore
+    void Label11Click();   // minimize
+    void Button_2Click();  // exit
+    void LabeltoolClick(); // tool strips on/off
+    void Label_sideClick();
+    void Button_autoClick();
+    void Top1Click();
+    void Bottom1Click();
+    void Label4Click(); // the home page
 
     // About panel and logo.
     void ToggleAbout();
+    void SetLogo();
+    void but_logoClick();
+    void CheckBox1Click();
+    void Label14Click();
+    // Background colour.
+    void b_colorClick();
+    // New text.
+    void but_newClick();
     void StartupLogo(SettingsKey &key);
     void ShowDefaultLogo();
 
@@ -248,6 +272,7 @@ protected:
     void changeEvent(QEvent *e) override;
     void showEvent(QShowEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void mouseMoveEvent(QMouseEvent *e) override;
 
 private:
     void buildControls();
@@ -259,6 +284,7 @@ private:
     void connectHandlers();
     void connectFileListHandlers();
     void connectNavigationHandlers();
+    void connectChromeHandlers();
     int selectedRow() const;
     QString entryFullPath(int row) const;
     void selectRow(int row);

@@ -6,6 +6,7 @@
 #include "maps/ZoneController.h"
 #include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
+#include "shell/Artwork.h"
 #include "shell/controls/Controls.h"
 #include "views/web/WebPageView.h"
 
@@ -180,6 +181,12 @@ void TForm1::buildDisplayArea()
     CheckBox1->setFont(pixelFont(11, false));
     setTextColor(CheckBox1, Qt::lightGray);
     CheckBox1->setCursor(Qt::PointingHandCursor);
+    but_logo = stripButton(panelpicture, "but_logo", QRect(136, 2, 24, 24), QString(),
+                           QStringLiteral("Set as Glimmerdeck logo image"));
+    but_logo->setIcon(Artwork::logoButtonIcon());
+    b_color = stripButton(panelpicture, "b_color", QRect(262, 2, 24, 24), QString(),
+                          QStringLiteral("background color"));
+    b_color->setIcon(Artwork::colourButtonIcon());
 
     Panel2 = named(new Panel(Panel_main), "Panel2", QRect(0, 0, 437, 549));
 

@@ -120,3 +120,25 @@ void TForm1::SavePicture()
     // Saving pictures (BMP, or JPEG with a chosen quality) arrives with the
     // picture-saving commands.
 }
+
+void TForm1::but_newClick()
+{
+    if (!mayLeaveText())
+        return;
+    st.cur_file = QStringLiteral("untitled.txt");
+    RichEdit1->setAcceptRichText(false);
+    RichEdit1->clear();
+    RichEdit1->update();
+    setColors(RichEdit1, WinColor::toQColor(st.editor_fontcolor), WinColor::toQColor(st.editor_bgcolor));
+    m_textFormat = TextFileFormat::newText();
+    setTextModified(false);
+    RichEdit1->show();
+    if (st.toolbar_on)
+        paneltext->show();
+    for (QWidget *w : {static_cast<QWidget *>(panelpicture), static_cast<QWidget *>(Panelhtml),
+                       static_cast<QWidget *>(Image1), static_cast<QWidget *>(Panel2), html1})
+        w->hide();
+    setWindowTitle(st.cur_path);
+    Edit1->setText(st.cur_file);
+    unsetCursor();
+}

@@ -9,6 +9,7 @@ const char *kindName(ScriptedDialogs::Kind k)
     case ScriptedDialogs::Kind::Error: return "error box";
     case ScriptedDialogs::Kind::Message: return "message box";
     case ScriptedDialogs::Kind::Question: return "question";
+    case ScriptedDialogs::Kind::Colour: return "colour dialog";
     }
     return "?";
 }
@@ -52,4 +53,13 @@ void ScriptedDialogs::showMessage(const QString &message)
 Dialogs::Answer ScriptedDialogs::ask(const QString &message, const QString &, Buttons)
 {
     return take(Kind::Question, message);
+}
+
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &)
+{
+    take(Kind::Colour, QString());
+    if (m_colours.isEmpty())
+        return std::nullopt;
+    const QColor c = m_colours.takeFirst();
+    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
 }

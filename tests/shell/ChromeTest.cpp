@@ -1,0 +1,202 @@
+#include "WindowTestBase.h"
+
+#include "core/WinColor.h"
+#include "picture/surface/PictureSurface.h"
+#include "shell/controls/Controls.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+struct ChromeTest : WindowTest {
+    QString folder = tmp.path() + QStringLiteral("/pics/");
+    std::unique_ptr<TForm1> f;
+
+    void SetUp() override
+    {
+        QDir().mkpath(folder);
+        QImage img(120, 80, QImage::Format_RGB32);
+        img.fill(Qt::darkCyan);
+        ASSERT_TRUE(img.save(folder + QStringLiteral("p.bmp")));
+        ASSERT_TRUE(img.save(folder + QStringLiteral("q.bmp")));
+        store(R"({"width": 800, "height": 600, "top": 0, "left": 0})");
+        f = open();
+        f->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+        f->st.cur_path = folder;
+    }
+
+    void show(const QString &name)
+    {
+        f->st.cur_file = name;
+        f->ShowFile();
+    }
+};
+
+} // namespace
+
+TEST_F(ChromeTest, HotSpotsNameThemselvesInTheStatusLine)
+{
+    const struct { ClickLabel *spot; const char *text; } table[] = {
+        {f->Label6, "About"}, {f->Label_3, "Maximize/Restore"}, {f->Label11, "Minimize"}, {f->Label5, "Exit"},
+        {f->Labeltool, "Toolbar ON/OFF"}, {f->Label_side, "Left/right bar"}, {f->Label7, "Autohide ON/OFF"},
+        {f->Label14, "Glimmerdeck Logo file"}, {f->Label_new, "Create new textfile"}, {f->Label_save, "Save..."},
+        {f->Label10, "Top level"}, {f->Labelback, "Back"}, {f->Labelforward, "Forward"},
+    };
+    for (const auto &row : table) {
+        f->Edit1->show();
+        QTest::mouseMove(row.spot, QPoint(2, 2));
+        EXPECT_EQ(f->Label_state->text(), QString::fromLatin1(row.text)) << row.text;
+        EXPECT_TRUE(f->Edit1->isHidden()) << row.text;
+        EXPECT_EQ(row.spot->cursor().shape(), Qt::PointingHandCursor) << row.text;
+    }
+    QTest::mouseMove(f->Labelback, QPoint(3, 3));
+    EXPECT_FALSE(f->Imageback->isHidden());
+    EXPECT_TRUE(f->Imageforward->isHidden());
+    QTest::mouseMove(f->Label_time, QPoint(2, 2));
+    EXPECT_EQ(f->Label_state->text(), QStringLiteral("Time: ") + f->Label_time->text());
+    QTest::mouseMove(f->ListView1->viewport(), QPoint(30, 30)); // back onto the list
+    EXPECT_FALSE(f->Edit1->isHidden());
+    EXPECT_TRUE(f->Imageback->isHidden());
+}
+
+TEST_F(ChromeTest, AutoHideCollapsesTheSideBarOverTheDisplayArea)
+{
+    show(QStringLiteral("p.bmp"));
+    QTest::mouseClick(f->Label7, Qt::LeftButton);
+    EXPECT_TRUE(f->st.bar_autohide);
+    EXPECT_EQ(f->Panel1->width(), 156); // switching changes no width
+    QTest::mouseMove(f->RichEdit1->isHidden() ? static_cast<QWidget *>(f->Panel_main) : f->RichEdit1, QPoint(5, 5));
+    EXPECT_EQ(f->Panel1->width(), 7);
+    EXPECT_EQ(f->Panel_main->width(), f->width() - 7);
+    QTest::mouseMove(f->Panel1, QPoint(3, 300));
+    EXPECT_EQ(f->Panel1->width(), 156);
+}
+
+TEST_F(ChromeTest, ToolStripsSwitchAndMoveTogether)
+{
+    show(QStringLiteral("p.bmp"));
+    EXPECT_TRUE(f->panelpicture->isHidden());
+    QTest::mouseClick(f->Labeltool, Qt::LeftButton);
+    EXPECT_FALSE(f->panelpicture->isHidden());
+    EXPECT_TRUE(f->st.toolbar_on);
+    QTest::mouseClick(f->Labeltool, Qt::LeftButton);
+    EXPECT_TRUE(f->panelpicture->isHidden());
+    show(QStringLiteral("q.bmp"));
+    EXPECT_TRUE(f->panelpicture->isHidden());
+
+    f->Bottom1->trigger();
+    EXPECT_FALSE(f->toolStripsTop());
+    f->Labeltool->clicked();
+    EXPECT_EQ(f->panelpicture->geometry().bottom(), f->Panel_main->height() - 1);
+    f->Top1->trigger();
+    EXPECT_EQ(f->panelpicture->y(), 0);
+    f->Hide1->trigger();
+    EXPECT_TRUE(f->panelpicture->isHidden());
+
+    f->Label_side->clicked();
+    EXPECT_FALSE(f->sideBarRight());
+    EXPECT_EQ(f->Panel1->x(), 0);
+}
+
+TEST_F(ChromeTest, MaximizeRestoreAndTheAboutToggle)
+{
+    f->Label_3->clicked();
+    EXPECT_TRUE(f->isMaximized());
+    f->Image4->doubleClicked();
+    EXPECT_FALSE(f->isMaximized());
+
+    show(QStringLiteral("p.bmp"));
+    f->st.toolbar_on = true;
+    f->Label6->clicked();
+    EXPECT_FALSE(f->Panel2->isHidden());
+    EXPECT_TRUE(f->Image1->isHidden());
+    f->Label6->clicked();
+    EXPECT_TRUE(f->Panel2->isHidden());
+    EXPECT_FALSE(f->Image1->isHidden());
+    EXPECT_FALSE(f->panelpicture->isHidden()) << "the picture comes back with its strip";
+}
+
+TEST_F(ChromeTest, ExitAsksAboutTheTextThenTheMapAndCancelKeepsTheWindow)
+{
+    writeFileBytes(folder + QStringLiteral("t.txt"), "text");
+    show(QStringLiteral("t.txt"));
+    f->RichEdit1->document()->setModified(true);
+    f->st.map_changed = true;
+    const QByteArray before = readFileBytes(settingsPath);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file"), Dialogs::Answer::Cancel);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save the HIM-file"), Dialogs::Answer::No);
+    f->Label5->clicked();
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(readFileBytes(settingsPath), before) << "not closed, so nothing saved";
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file"), Dialogs::Answer::No);
+    f->Label5->clicked();
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_NE(readFileBytes(settingsPath), before);
+}
+
+TEST_F(ChromeTest, LogoSetAtItsPlaceAndBroughtBack)
+{
+    show(QStringLiteral("p.bmp"));
+    f->Image1->setGeometry(11, 22, 240, 160);
+    QTest::mouseClick(f->but_logo, Qt::LeftButton);
+    const QJsonObject s = stored();
+    EXPECT_EQ(s.value(QStringLiteral("logo")).toString(), folder + QStringLiteral("p.bmp"));
+    EXPECT_EQ(s.value(QStringLiteral("logotop")).toInt(), 22);
+    EXPECT_EQ(s.value(QStringLiteral("logoleft")).toInt(), 11);
+    EXPECT_EQ(s.value(QStringLiteral("logowidth")).toInt(), 240);
+    EXPECT_EQ(s.value(QStringLiteral("logoheight")).toInt(), 160);
+    EXPECT_EQ(s.value(QStringLiteral("uselogo")).toInt(), 1);
+    EXPECT_TRUE(f->CheckBox1->isChecked());
+
+    show(QStringLiteral("q.bmp"));
+    f->Label14->clicked();
+    EXPECT_EQ(f->st.shown_path, folder + QStringLiteral("p.bmp"));
+    f->close();
+
+    // The next start shows the logo stretched to where it was, with "Use logo" ticked.
+    auto again = open();
+    EXPECT_TRUE(again->CheckBox1->isChecked());
+    EXPECT_EQ(again->st.shown_path, folder + QStringLiteral("p.bmp"));
+    EXPECT_EQ(again->Image1->geometry(), QRect(11, 22, 240, 160));
+}
+
+TEST_F(ChromeTest, BackgroundColourOkAndCancel)
+{
+    show(QStringLiteral("p.bmp"));
+    dialogs.expectColour(QColor(0, 0, 128));
+    QTest::mouseClick(f->b_color, Qt::LeftButton);
+    EXPECT_EQ(f->Panel_main->color(), QColor(0, 0, 128));
+    EXPECT_EQ(f->st.main_bgcolor, WinColor::fromQColor(QColor(0, 0, 128)));
+    show(QStringLiteral("q.bmp"));
+    EXPECT_EQ(f->Panel_main->color(), QColor(0, 0, 128));
+
+    // Cancel takes what the area shows, here a map's green.
+    writeFileBytes(folder + QStringLiteral("p.him"), "1\r\n0\r\n0\r\n120\r\n80\r\n65280\r\n\r\n\r\n\r\n");
+    show(QStringLiteral("p.bmp"));
+    dialogs.expectColour(QColor());
+    f->b_colorClick();
+    EXPECT_EQ(f->Panel_main->color(), QColor(0, 255, 0));
+    EXPECT_EQ(f->st.main_bgcolor, 65280u);
+}
+
+TEST_F(ChromeTest, NewTextAndTheHomePage)
+{
+    show(QStringLiteral("p.bmp"));
+    f->Label_new->clicked();
+    EXPECT_EQ(f->st.cur_file, QStringLiteral("untitled.txt"));
+    EXPECT_EQ(f->Edit1->text(), QStringLiteral("untitled.txt"));
+    EXPECT_FALSE(f->RichEdit1->isHidden());
+    EXPECT_TRUE(f->Image1->isHidden());
+    EXPECT_TRUE(f->RichEdit1->toPlainText().isEmpty());
+    f->Label4->clicked();
+    EXPECT_EQ(platform.opened.value(0), QStringLiteral(GLIMMER_HOMEPAGE));
+}
