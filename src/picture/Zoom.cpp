@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace Zoom {
-namespace {
+namespace Zoom
+{
+namespace
+{
 
 // A rounded extent, bounded before the conversion so that no quotient can leave int.
 int roundedExtent(double v)

@@ -9,7 +9,8 @@
 // stretches its picture to its own rectangle, so a zoom is nothing but a new
 // rectangle relative to the display area; the picture is never rescaled here.
 // Every rounding goes to the nearest integer, halves to the even neighbour.
-namespace Zoom {
+namespace Zoom
+{
 
 // Qt's limit on a widget's width and height. Results are clamped to it, which
 // also keeps repeated steps and extreme aspect ratios inside int arithmetic.

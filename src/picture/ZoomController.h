@@ -2,18 +2,46 @@
 
 #include <QObject>
 
+class QToolButton;
 class TForm1;
+namespace Zoom
+{
+struct Placement;
+}
 
 // Zoom and placement of the picture surface: the six zoom commands, the pop-up
 // panel Panel_zoom with its buttons and but_zoom on the picture strip.
-class ZoomController : public QObject {
+class ZoomController : public QObject
+{
     Q_OBJECT
 public:
     explicit ZoomController(TForm1 &form);
 
+    // One step of 1.1 around the surface's centre; both hide the selection frame.
     void ZoomIn();
     void ZoomOut();
+    void b_zoomfitClick();
+    void b_zoomwidthClick();
+    void b_zoomheightClick();
+    void b_zoom11Click();
+    // Shows Panel_zoom beside the picture strip.
+    void but_zoomMouseMove();
+
+    // Panel_zoom's column, top to bottom. The names are the documented ones:
+    // b_zoomin zooms out and b_zoomout zooms in, as their hints say.
+    QToolButton *b_zoomfit = nullptr;
+    QToolButton *b_zoomwidth = nullptr;
+    QToolButton *b_zoomheight = nullptr;
+    QToolButton *b_zoom11 = nullptr;
+    QToolButton *b_zoomin = nullptr;
+    QToolButton *b_zoomout = nullptr;
+    QToolButton *but_zoom = nullptr; // on panelpicture, no click action
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void place(const Zoom::Placement &placement);
+
     TForm1 &f;
 };

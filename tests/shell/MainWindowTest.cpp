@@ -56,7 +56,7 @@ TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces)
         {"SpeedButton3", {84, 0, 20, 20}, true},  {"SpeedButton4", {104, 0, 20, 20}, true},
         {"Panel_rb", {133, 0, 21, 20}, true},     {"Image6", {0, 0, 21, 20}, true},
         {"Image1", {36, 28, 123, 231}, false},    {"Shape1", {4, 132, 65, 65}, false},
-        {"Panel_zoom", {0, 0, 92, 148}, false},   {"Panel_SS", {0, 0, 161, 37}, false},
+        {"Panel_zoom", {233, 0, 92, 148}, false},   {"Panel_SS", {0, 0, 161, 37}, false},
         {"Shape_oval", {10, 0, 417, 541}, true},  {"Image2", {186, 4, 54, 265}, true},
         {"Label4", {68, 312, 309, 13}, true},     {"Shape2", {22, 332, 397, 3}, true},
         {"CheckBox1", {164, 6, 65, 17}, true},
