@@ -46,7 +46,8 @@ bool ZoneController::editorOn() const
 {
     // The switch's caption is the editor's state; a window without the editor's
     // button has the editor off.
-    const QWidget *button = f.findChild<QWidget *>(QStringLiteral("but_work"));
+    const QWidget *button =
+        f.panelpicture->findChild<QWidget *>(QStringLiteral("but_work"), Qt::FindDirectChildrenOnly);
     return button && button->property("text").toString() == QLatin1String("edit");
 }
 
@@ -59,7 +60,8 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     f.Shape1->hide();
     f.Panel_SS->hide();
     f.Panel_zoom->hide();
-    if (QWidget *panelBg = f.findChild<QWidget *>(QStringLiteral("Panel_bg")))
+    if (QWidget *panelBg =
+            f.Panel_main->findChild<QWidget *>(QStringLiteral("Panel_bg"), Qt::FindDirectChildrenOnly))
         panelBg->hide();
     st.zone_kind.clear();
     for (QLabel *label : {static_cast<QLabel *>(f.Label_new), static_cast<QLabel *>(f.Label_save),
@@ -85,7 +87,7 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     if (pictureWidth > 0)
         st.zoom_k = double(surface->width()) / pictureWidth;
 
-    const std::optional<ZoneHitTest::Hit> hit = ZoneHitTest::hitAt(st.him_list, st.zoom_k, QPoint(x, y));
+    const std::optional<ZoneHitTest::Hit> hit = m_zones.hitAt(st.him_list, st.zoom_k, QPoint(x, y));
     if (!hit) {
         surface->setToolTip(QString());
         return;
@@ -150,7 +152,8 @@ void ZoneController::stopSlideShow()
     QLabel *status = f.Panel_SS->findChild<QLabel *>(QStringLiteral("Label_SS"));
     const QWidget *interval = f.Panel_SS->findChild<QWidget *>(QStringLiteral("TrackBar1"));
     if (status && interval)
-        status->setText(QString::number(interval->property("value").toInt()) + QStringLiteral("sec   STOPPED"));
+        status->setText(QString::number(interval->property("value").toInt()) +
+                        QStringLiteral("sec   STOPPED"));
 }
 
 void ZoneController::runCommand(const QString &command)

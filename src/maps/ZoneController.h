@@ -1,5 +1,7 @@
 #pragma once
 
+#include "maps/ZoneHitTest.h"
+
 #include <QObject>
 #include <QPoint>
 
@@ -8,7 +10,8 @@ class QMouseEvent;
 
 // A live map: hit-testing the zone under the pointer on the picture surface and
 // running the command of a clicked zone.
-class ZoneController : public QObject {
+class ZoneController : public QObject
+{
     Q_OBJECT
 public:
     explicit ZoneController(TForm1 &form);
@@ -33,5 +36,6 @@ private:
     void stopSlideShow();
 
     TForm1 &f;
+    ZoneHitTest::ZoneTable m_zones;
     bool m_surfaceDragged = false;
 };

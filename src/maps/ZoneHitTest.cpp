@@ -65,6 +65,38 @@ std::optional<Hit> hitAt(const QStringList &lines, double zoom, const QPoint &p)
     return hit;
 }
 
+std::optional<Hit> ZoneTable::hitAt(const QStringList &lines, double zoom, const QPoint &p)
+{
+    if (!m_built || zoom != m_zoom || !m_lines.isSharedWith(lines))
+        rebuild(lines, zoom);
+    const Zone *last = nullptr;
+    bool hint = false;
+    for (const Zone &z : m_zones) {
+        if (contains(z.shown, p)) {
+            last = &z;
+            hint = hint || !z.text;
+        }
+    }
+    if (!last)
+        return std::nullopt;
+    return Hit{last->off, last->shown, hint};
+}
+
+void ZoneTable::rebuild(const QStringList &lines, double zoom)
+{
+    m_lines = lines;
+    m_zoom = zoom;
+    m_built = true;
+    m_zones.clear();
+    for (qsizetype off = HimFormat::firstRecord; off < lines.size(); off += HimFormat::recordLines) {
+        if (const std::optional<QRect> shown = shownRect(lines, int(off), zoom)) {
+            const bool text =
+                HimFormat::field(lines, int(off), HimFormat::Kind) == QStringView(HimFormat::textKind);
+            m_zones.push_back({*shown, int(off), text});
+        }
+    }
+}
+
 Action classify(const QString &command)
 {
     if (command == QLatin1String("about"))

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <vector>
 
 // Finding the zone of a map under the pointer, and what a zone's command means.
 // Logic only: the window's handlers read the controls, ask here, and write the
@@ -24,14 +25,38 @@ std::optional<QRect> shownRect(const QStringList &lines, int off, double zoom);
 bool contains(const QRect &shown, const QPoint &p);
 
 struct Hit {
-    int off = 0;      // first line of the record hit last in file order
-    QRect shown;      // its rectangle on the surface
+    int off = 0;       // first line of the record hit last in file order
+    QRect shown;       // its rectangle on the surface
     bool hint = false; // some record hit is not a text zone ("t1"): the hint pops up
 };
 
 // Tests every record, in file order, against the point on the surface. Where
 // zones overlap the one latest in the file wins. Nothing when no zone is hit.
 std::optional<Hit> hitAt(const QStringList &lines, double zoom, const QPoint &p);
+
+// The same search for a pointer that keeps moving over one map: the records'
+// rectangles are read and scaled once, and again only when the list or the
+// zoom changes, so a move over a thousand zones stays far cheaper than a repaint.
+class ZoneTable
+{
+public:
+    std::optional<Hit> hitAt(const QStringList &lines, double zoom, const QPoint &p);
+
+private:
+    struct Zone {
+        QRect shown;
+        int off;
+        bool text;
+    };
+    void rebuild(const QStringList &lines, double zoom);
+
+    // A shared copy of the list the table was built from: any change to the
+    // window's list detaches it from this copy, which is how a change is noticed.
+    QStringList m_lines;
+    double m_zoom = 0;
+    bool m_built = false;
+    std::vector<Zone> m_zones; // well-formed records only, in file order
+};
 
 // What a click on a zone does with its command; the words are compared exactly,
 // case included.

@@ -20,6 +20,24 @@ void startSystemctl(bool powerOff)
                             {powerOff ? QStringLiteral("poweroff") : QStringLiteral("reboot")});
 }
 
+// Errors that say logind is not on this bus. A refusal (by the user or the
+// policy) or an unanswered authentication is final: systemctl asks the same
+// authority and would be refused the same way.
+bool logindMissing(QDBusError::ErrorType type)
+{
+    switch (type) {
+    case QDBusError::ServiceUnknown:
+    case QDBusError::UnknownObject:
+    case QDBusError::UnknownInterface:
+    case QDBusError::UnknownMethod:
+    case QDBusError::NoServer:
+    case QDBusError::Disconnected:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 void LinuxPlatform::endSession(SessionEnd how)
@@ -35,15 +53,15 @@ void LinuxPlatform::endSession(SessionEnd how)
         QStringLiteral("org.freedesktop.login1.Manager"),
         powerOff ? QStringLiteral("PowerOff") : QStringLiteral("Reboot"));
     // interactive: the desktop's authentication agent may ask the user for a
-    // password, which can take as long as the user likes, so the call never blocks.
+    // password, which takes as long as the user likes, so the call never blocks
+    // and waits longer than the bus's usual 25 seconds before giving up.
     call << true;
-    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher, [powerOff](QDBusPendingCallWatcher *w) {
-        const QDBusError error = w->error();
-        // A refusal by the user or the policy is final; systemctl would only be
-        // refused the same way. Any other failure means logind is not there.
-        if (w->isError() && error.type() != QDBusError::AccessDenied)
-            startSystemctl(powerOff);
-        w->deleteLater();
-    });
+    constexpr int answerTimeoutMs = 10 * 60 * 1000;
+    auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, answerTimeoutMs));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [powerOff](QDBusPendingCallWatcher *w) {
+                         if (w->isError() && logindMissing(w->error().type()))
+                             startSystemctl(powerOff);
+                         w->deleteLater();
+                     });
 }

@@ -185,6 +185,9 @@ void TForm1::buildDisplayArea()
     CheckBox1->setFont(pixelFont(11, false));
     setTextColor(CheckBox1, Qt::lightGray);
     CheckBox1->setCursor(Qt::PointingHandCursor);
+    // The caption fits the designed width in the fallback face with a tighter gap.
+    CheckBox1->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; color: silver; }"
+                                            "QCheckBox::indicator { width: 11px; height: 11px; }"));
     but_logo = stripButton(panelpicture, "but_logo", QRect(136, 2, 24, 24), QString(),
                            QStringLiteral("Set as Glimmerdeck logo image"));
     but_logo->setIcon(Artwork::logoButtonIcon());
