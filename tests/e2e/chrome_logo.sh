@@ -4,35 +4,11 @@
 # hot spot closes the window; the next start comes back with both placements, the logo at its
 # zoomed size and place, "Use logo" ticked, and the clock running.
 #   chrome_logo.sh <glimmerdeck> <xshot> <out-dir>
-set -euo pipefail
-app=$1 shot=$2 out=$3
-mkdir -p "$out"
-
-if [[ -z "${GLIMMER_E2E_INSIDE:-}" ]]; then
-    export GLIMMER_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x700x24" bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/common.sh" "$@"
 files=$home/pics
-mkdir -p "$files" "$XDG_CONFIG_HOME/Kestrova"
-echo '{"top": 0, "left": 0, "width": 1024, "height": 700}' > "$XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json"
-python3 - "$files" <<'PY'
-import struct, sys
-w, h = 400, 300
-row = (w * 3 + 3) & ~3
-data = ((bytes((40, 40, 200)) * w) + b"\0" * (row - w * 3)) * h
-head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-open(sys.argv[1] + "/logo.bmp", "wb").write(head + info + data)
-PY
+mkdir -p "$files"
+python3 -c 'import sys; from e2e_files import bmp; bmp(sys.argv[1] + "/logo.bmp", 400, 300, (200, 40, 40))' "$files"
 
-wait_window() { timeout 30 xdotool search --sync --onlyvisible --class glimmerdeck >/dev/null; sleep 0.7; }
-click() { xdotool mousemove "$1" "$2"; sleep 0.15; xdotool mousemove "$(( $1 + 1 ))" "$2" click "${3:-1}"; sleep 0.5; }
 red=#c82828
 
 "$app" "$files/logo.bmp" &
@@ -50,8 +26,7 @@ click $((156 + 233 + 2 + 16)) $((700 - 28 - 120 + 2 + 5 * 24 + 12))  # its "Zoom
 click $((156 + 136 + 12)) $((700 - 28 + 14))  # but_logo: the zoomed picture becomes the logo
 "$shot" "$out/chrome-zoomed.png" $((156 + 216)),187=$red
 click $((1 + 144)) 8                          # the exit hot spot (side bar now on the left)
-timeout 10 tail --pid=$pid -f /dev/null || { echo "exit did not close the window"; kill $pid; exit 1; }
-wait $pid
+wait_exit $pid "exit did not close the window"
 
 "$app" &
 pid=$!
@@ -59,7 +34,7 @@ wait_window
 # Left side bar, strips at the bottom, the logo at its zoomed place, the clock showing the time.
 "$shot" "$out/chrome-restart.png" $((156 + 216)),187=$red $((156 + 234 + 10)),193=$red
 kill -TERM $pid; wait $pid
-python3 - "$XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json" "$files/logo.bmp" <<'PY'
+python3 - "$settings" "$files/logo.bmp" <<'PY'
 import json, sys
 s = json.load(open(sys.argv[1]))
 expect = {"bar side": 0, "toolside": 0, "toolbar": 1, "uselogo": 1, "logo": sys.argv[2],

@@ -3,54 +3,27 @@
 # whose zones open a text file and quit. The back and forward hot spots walk the chain, and
 # "quit" closes the window the normal way, which saves the settings.
 #   map_chain.sh <glimmerdeck> <xshot> <out-dir>
-set -euo pipefail
-app=$1 shot=$2 out=$3
-mkdir -p "$out"
-
-if [[ -z "${GLIMMER_E2E_INSIDE:-}" ]]; then
-    export GLIMMER_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x700x24" bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/common.sh" "$@"
 files=$home/chain
-mkdir -p "$files" "$XDG_CONFIG_HOME/Kestrova"
-echo '{"top": 0, "left": 0, "width": 1024, "height": 700}' > "$XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json"
-
+mkdir -p "$files"
 python3 - "$files" <<'PY'
-import struct, sys
+import sys
+from e2e_files import bmp, him, record
 folder = sys.argv[1]
-def bmp(path, w, h, rgb):
-    row = (w * 3 + 3) & ~3
-    line = bytes((rgb[2], rgb[1], rgb[0])) * w
-    data = (line + b"\0" * (row - len(line))) * h
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    open(path, "wb").write(head + info + data)
 def zone(x, y, w, h, cmd, hint):
-    return [str(v) for v in (x, y, w, h, cmd, "", hint, "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)]
-def him(path, zones):
-    lines = ["1", "0", "0", "400", "300", "0", "", "", ""]
-    for z in zones:
-        lines += z
-    open(path, "wb").write(("\r\n".join(lines) + "\r\n").encode())
+    return record(x, y, w, h, cmd, "", hint, "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)
+header = ["1", "0", "0", "400", "300", "0", "", "", ""]
 bmp(folder + "/A.bmp", 400, 300, (200, 40, 40))
 bmp(folder + "/B.bmp", 400, 300, (40, 160, 60))
 open(folder + "/note.txt", "w").write("the end of the chain\n")
-him(folder + "/A.him", [zone(50, 50, 100, 100, folder + "/B.bmp", "to B")])
-him(folder + "/B.him", [zone(50, 50, 100, 100, folder + "/note.txt", "to the note"),
-                        zone(250, 50, 100, 100, "quit", "Quit")])
+him(folder + "/A.him", header, [zone(50, 50, 100, 100, folder + "/B.bmp", "to B")])
+him(folder + "/B.him", header, [zone(50, 50, 100, 100, folder + "/note.txt", "to the note"),
+                                zone(250, 50, 100, 100, "quit", "Quit")])
 PY
 
 "$app" "$files/A.bmp" &
 pid=$!
-timeout 30 xdotool search --sync --onlyvisible --class glimmerdeck >/dev/null
-sleep 0.7
-click() { xdotool mousemove "$1" "$2"; sleep 0.2; xdotool mousemove "$(( $1 + 1 ))" "$2" click 1; sleep 0.6; }
+wait_window
 red=#c82828 green=#28a03c
 "$shot" "$out/chain-A.png" 300,250=$red
 click 100 100                       # A's zone: picture B with its own map
@@ -70,9 +43,8 @@ click $fwd_x $back_y
 click $back_x $back_y
 "$shot" "$out/chain-back3.png" 300,250=$green
 click 300 100                       # B's "quit" zone: the window closes and saves the settings
-timeout 10 tail --pid=$pid -f /dev/null || { echo "quit did not close the window"; kill $pid; exit 1; }
-wait $pid
-python3 - "$XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json" "$files/" <<'PY'
+wait_exit $pid "quit did not close the window"
+python3 - "$settings" "$files/" <<'PY'
 import json, sys
 s = json.load(open(sys.argv[1]))
 assert s.get("path") == sys.argv[2], s.get("path")

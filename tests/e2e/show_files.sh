@@ -4,54 +4,26 @@
 # link is then followed with a real click. Each is checked by pixels of a screenshot,
 # and the screenshots are kept in <out-dir> to be looked at.
 #   show_files.sh <glimmerdeck> <xshot> <out-dir>
-set -euo pipefail
-app=$1 shot=$2 out=$3
-mkdir -p "$out"
-
-if [[ -z "${GLIMMER_E2E_INSIDE:-}" ]]; then
-    export GLIMMER_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1024x700x24" bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+source "$(dirname "$0")/common.sh" "$@"
 files=$home/files
-mkdir -p "$files" "$XDG_CONFIG_HOME/Kestrova"
-cat > "$XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json" <<'JSON'
-{"top": 0, "left": 0, "width": 1024, "height": 700, "codepages": "866/1251"}
-JSON
+mkdir -p "$files"
+echo '{"top": 0, "left": 0, "width": 1024, "height": 700, "codepages": "866/1251"}' > "$settings"
 
 python3 - "$files" <<'PY'
-import struct, sys
+import sys
+from e2e_files import bmp, him, record
 folder = sys.argv[1]
-def bmp(path, w, h, pixel):
-    row = (w * 3 + 3) & ~3
-    data = bytearray()
-    for y in range(h - 1, -1, -1):
-        line = bytearray()
-        for x in range(w):
-            r, g, b = pixel(x, y)
-            line += bytes((b, g, r))
-        data += line + b"\0" * (row - len(line))
-    head = struct.pack("<2sIHHI", b"BM", 54 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, w, h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
-    open(path, "wb").write(head + info + data)
 bmp(folder + "/desk.bmp", 400, 300, lambda x, y: (30 + x // 4, 60, 90 + y // 4))
 # A red square whose corners are white: the zone's transparent colour (white) leaves them out.
 bmp(folder + "/stamp.bmp", 40, 40, lambda x, y: (255, 255, 255) if (x < 6 and y < 6) else (255, 0, 0))
 open(folder + "/notes.txt", "w").write("an icon zone shows this file's icon\n")
-rec = lambda *f: list(map(str, f))
-lines = ["1", "40", "30", "400", "300", "8421504", "", "", ""]
-lines += rec(20, 20, 120, 20, "", "", "Hello map", "t1", "", "", "DejaVu Sans", 18, "b", 65535, 0, 0, 0, 0, 0)
-lines += rec(200, 150, 40, 40, folder + "/stamp.bmp", folder, "stamp", "b1", folder + "/stamp.bmp", "",
-             "MS Sans Serif", 8, "n", 0, 16777215, 0, 0, 0, 0)
-lines += rec(300, 40, 32, 32, folder + "/notes.txt", folder, "notes", "b1", folder + "/notes.txt", "",
-             "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)
-lines += rec(20, 200, 80, 60, "quit", "", "Quit", "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)
-open(folder + "/desk.him", "wb").write(("\r\n".join(lines) + "\r\n").encode("utf-8"))
+him(folder + "/desk.him", ["1", "40", "30", "400", "300", "8421504", "", "", ""], [
+    record(20, 20, 120, 20, "", "", "Hello map", "t1", "", "", "DejaVu Sans", 18, "b", 65535, 0, 0, 0, 0, 0),
+    record(200, 150, 40, 40, folder + "/stamp.bmp", folder, "stamp", "b1", folder + "/stamp.bmp", "",
+           "MS Sans Serif", 8, "n", 0, 16777215, 0, 0, 0, 0),
+    record(300, 40, 32, 32, folder + "/notes.txt", folder, "notes", "b1", folder + "/notes.txt", "",
+           "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0),
+    record(20, 200, 80, 60, "quit", "", "Quit", "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)])
 open(folder + "/ru.txt", "wb").write("Привет, мир!\r\nВторая строка.\r\n".encode("cp1251"))
 open(folder + "/letter.rtf", "wb").write(
     rb"{\rtf1\ansi\ansicpg1252\deff0{\fonttbl{\f0\fswiss Arial;}}{\colortbl;\red200\green0\blue0;}"
@@ -67,7 +39,7 @@ run() { # run <file> <seconds> -- probes...
     local file=$1 wait=$2; shift 3
     "$app" "$files/$file" &
     pid=$!
-    timeout 30 xdotool search --sync --onlyvisible --class glimmerdeck >/dev/null
+    wait_window
     sleep "$wait"
     "$shot" "$out/${file%.*}.png" "$@"
 }
