@@ -287,8 +287,33 @@ void TForm1::connectNavigationHandlers()
     connect(Labelback, &ClickLabel::clicked, this, [this] { guard([this] { speedbutton2Click(); }); });
     connect(Labelforward, &ClickLabel::clicked, this, [this] { guard([this] { SpeedButton3Click(); }); });
     on(History1, [this] { SpeedButton1Click(); });
-    // File operations, wallpaper, clipboard and the slide show arrive later: shown, not yet offered.
-    for (QAction *later : {Copy2, Move1, Delete1, Rename1, Centerwallpaper1, Tilewallpaper1, Copytoclipboard1,
-                           Slideshow1})
-        later->setEnabled(false);
+    // File operations, wallpaper, clipboard and the slide show arrive later: their entries
+    // are wired to the routines those commands fill in, and stay disabled until then.
+    const struct {
+        QAction *action;
+        void (TForm1::*handler)();
+    } later[] = {
+        {Copy2, &TForm1::Copy2Click},
+        {Move1, &TForm1::Move1Click},
+        {Delete1, &TForm1::Delete1Click},
+        {Rename1, &TForm1::Rename1Click},
+        {Centerwallpaper1, &TForm1::Centerwallpaper1Click},
+        {Tilewallpaper1, &TForm1::Tilewallpaper1Click},
+        {Copytoclipboard1, &TForm1::Copytoclipboard1Click},
+        {Slideshow1, &TForm1::b_slideshowClick},
+    };
+    for (const auto &l : later) {
+        connect(l.action, &QAction::triggered, this, [this, h = l.handler] { guard([this, h] { (this->*h)(); }); });
+        l.action->setEnabled(false);
+    }
 }
+
+// Routines of the context menu that later commands fill in; each acts on m_menuEntry.
+void TForm1::Copy2Click() {}
+void TForm1::Move1Click() {}
+void TForm1::Delete1Click() {}
+void TForm1::Rename1Click() {}
+void TForm1::Centerwallpaper1Click() {}
+void TForm1::Tilewallpaper1Click() {}
+void TForm1::Copytoclipboard1Click() {}
+void TForm1::b_slideshowClick() {}

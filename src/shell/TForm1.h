@@ -251,6 +251,14 @@ public:
     // Routines whose behaviour arrives with later subsystems; each is the one
     // place that subsystem fills in.
     void SavePicture();
+    void Copy2Click();
+    void Move1Click();
+    void Delete1Click();
+    void Rename1Click();
+    void Centerwallpaper1Click();
+    void Tilewallpaper1Click();
+    void Copytoclipboard1Click();
+    void b_slideshowClick();
 
     // Alignment of the side bar and the tool strips.
     bool sideBarRight() const;
