@@ -11,7 +11,9 @@ flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 if [[ "${1:-}" == "--sanitize" ]]; then
     dir="$top/build-asan"
     flags=(-DCMAKE_BUILD_TYPE=Debug -DGLIMMER_SANITIZE=ON)
-    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+    # new_delete_type_mismatch: the web engine library (prebuilt, not ours) trips it on
+    # closing a page; leaks: fontconfig and the engine keep caches until exit.
+    export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1:new_delete_type_mismatch=0
     export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 fi
 jobs=$(nproc)
