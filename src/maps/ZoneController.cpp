@@ -67,10 +67,8 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     for (QLabel *label : {static_cast<QLabel *>(f.Label_new), static_cast<QLabel *>(f.Label_save),
                           static_cast<QLabel *>(f.Label14)})
         label->clear();
-    if (st.bar_autohide && f.Panel1->width() != 7) {
-        f.Panel1->resize(7, f.Panel1->height());
-        f.layout()->setGeometry(f.rect());
-    }
+    if (st.bar_autohide)
+        f.setSideBarWidth(7);
 
     const Qt::CursorShape cursor = surface->cursor().shape();
     if (cursor != Qt::PointingHandCursor)
