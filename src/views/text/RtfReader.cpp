@@ -1086,6 +1086,14 @@ void RtfReader::read(QByteArrayView data, QTextDocument &document) const
     if (!looksLikeRtf(data))
         throw GlimError(QStringLiteral("The file is not in the rich text format."));
     const int codePage = CodePage::isSupported(m_defaultCodePage) ? m_defaultCodePage : 1252;
+    // Loading is not an edit: no undo steps, and one change notice at the end
+    // instead of one per inserted piece.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    QTextCursor batch(&document);
+    batch.beginEditBlock();
     Parser parser(data, document, codePage);
     parser.run();
+    batch.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }
