@@ -2,6 +2,7 @@
 
 #include "picture/Zoom.h"
 #include "picture/surface/PictureSurface.h"
+#include "shell/Artwork.h"
 #include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
 
@@ -51,8 +52,9 @@ ZoomController::ZoomController(TForm1 &form) : QObject(&form), f(form)
     f.Panel_zoom->move(popupLeft, f.Panel_zoom->y());
 
     // Between the logo check box and the background colour button.
-    but_zoom = zoomButton(f.panelpicture, "but_zoom", QRect(popupLeft, 2, 24, 24), QStringLiteral("Z"),
+    but_zoom = zoomButton(f.panelpicture, "but_zoom", QRect(popupLeft, 2, 24, 24), QString(),
                           QStringLiteral("Zoom"));
+    but_zoom->setIcon(Artwork::zoomButtonIcon());
     // Tracking makes plain moves reach the button itself; the filter then keeps
     // them from the strip, whose own handler would hide the pop-up again.
     but_zoom->setMouseTracking(true);

@@ -751,6 +751,22 @@ QIcon colourButtonIcon()
     });
 }
 
+QIcon zoomButtonIcon()
+{
+    return iconOf({16}, [](int size, qreal dpr) {
+        QImage img = canvas(QSize(size, size), dpr);
+        QPainter p(&img);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), 1.6));
+        p.setBrush(QColor(0x2a, 0x66, 0xf0, 90));
+        p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+        p.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), 2.4, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(10.0, 10.0), QPointF(14.2, 14.2));
+        p.end();
+        return finish(img);
+    });
+}
+
 QPixmap filterGlyph(int showKind, qreal dpr)
 {
     if (showKind != 1 && showKind != 2 && showKind != 3 && showKind != 5)

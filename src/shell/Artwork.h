@@ -66,6 +66,8 @@ QList<QIcon> topLevelIcons();
 // spot's), and the background colour (a palette).
 QIcon logoButtonIcon();
 QIcon colourButtonIcon();
+// The zoom button of the picture strip: a magnifying glass.
+QIcon zoomButtonIcon();
 
 // Glyphs of the filter buttons, by the filter value they set: 1 blue, 2 green,
 // 3 red, 5 executable. "All" (6) is a text caption and has no glyph: null.
