@@ -56,12 +56,6 @@ void PictureBox::setStretch(bool on)
     update();
 }
 
-void PictureBox::setCenter(bool on)
-{
-    m_center = on;
-    update();
-}
-
 void PictureBox::setAutoSize(bool on)
 {
     m_autoSize = on;
@@ -79,11 +73,7 @@ void PictureBox::paintEvent(QPaintEvent *)
         p.drawPixmap(rect(), m_pixmap);
         return;
     }
-    const QSizeF size = m_pixmap.deviceIndependentSize();
-    QPointF at(0, 0);
-    if (m_center)
-        at = QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0);
-    p.drawPixmap(at, m_pixmap);
+    p.drawPixmap(QPointF(0, 0), m_pixmap);
 }
 
 void PictureBox::mousePressEvent(QMouseEvent *e)

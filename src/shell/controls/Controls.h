@@ -28,7 +28,7 @@ private:
     bool m_pressed = false;
 };
 
-// A picture control: draws its pixmap at natural size (or centred), or stretched
+// A picture control for artwork: draws its pixmap at natural size, or stretched
 // to its own bounds. Auto size makes the control take the picture's size.
 class PictureBox : public QWidget {
     Q_OBJECT
@@ -39,7 +39,6 @@ public:
     const QPixmap &pixmap() const { return m_pixmap; }
     void setStretch(bool on);
     bool stretch() const { return m_stretch; }
-    void setCenter(bool on);
     void setAutoSize(bool on);
 
 Q_SIGNALS:
@@ -55,7 +54,6 @@ protected:
 private:
     QPixmap m_pixmap;
     bool m_stretch = false;
-    bool m_center = false;
     bool m_autoSize = false;
 };
 
