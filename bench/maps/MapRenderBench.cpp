@@ -10,6 +10,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "support/TimesReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -81,19 +83,6 @@ void BM_RenderMap100Text(benchmark::State &state)
     }
 }
 
-class SplitReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(BM_RenderMap100Text100Pictures)->Unit(benchmark::kMillisecond);
@@ -107,7 +96,7 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     makeMap(dir);
     benchmark::Initialize(&argc, argv);
-    SplitReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto all = reporter.times.find("BM_RenderMap100Text100Pictures");
     const auto decode = reporter.times.find("BM_DecodeZonePictures");

@@ -11,6 +11,8 @@
 #include "shell/TForm1.h"
 #include "support/SilentDialogs.h"
 
+#include "support/TimesReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -119,19 +121,6 @@ void BM_SurfaceRepaint(benchmark::State &state)
     }
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(BM_HitTest1000Zones)->Unit(benchmark::kMicrosecond);
@@ -149,7 +138,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     g_map = thousandZones();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto hit = reporter.times.find("BM_HitTest1000Zones");
     const auto cold = reporter.times.find("BM_HitTestAfterChange");

@@ -12,6 +12,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "support/TimesReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 
@@ -142,19 +144,6 @@ void BM_TgaDecode12MP(benchmark::State &state)
     state.SetBytesProcessed(state.iterations() * 4000 * 3000 * 3);
 }
 
-class RatioReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs)
-            if (!r.error_occurred && r.run_type == Run::RT_Iteration)
-                times[r.benchmark_name()] = r.GetAdjustedRealTime();
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> times;
-};
-
 } // namespace
 
 BENCHMARK(BM_LoadPictureView24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -170,7 +159,7 @@ int main(int argc, char **argv)
     tempDir = &dir;
     makeJpeg();
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimesReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto ours = reporter.times.find("BM_LoadPictureView24MP/min_time:2.000");
     const auto ref = reporter.times.find("BM_LibjpegTurboReference24MP/min_time:2.000");
