@@ -3,27 +3,14 @@
 # (height minus 27), the caption strip moves it and the grip resizes it with real pointer
 # events, and closing writes every setting of a first run.
 #   first_run.sh <glimmerdeck> <xshot> <out-dir>
-set -euo pipefail
-app=$1 shot=$2 out=$3
-mkdir -p "$out"
-
-if [[ -z "${GLIMMER_E2E_INSIDE:-}" ]]; then
-    export GLIMMER_E2E_INSIDE=1
-    exec xvfb-run -a -s "-screen 0 1280x800x24" bash "$0" "$@"
-fi
-
-home=$(mktemp -d)
-trap 'rm -rf "$home"' EXIT
-export HOME=$home XDG_CONFIG_HOME=$home/.config XDG_DATA_HOME=$home/.local/share XDG_RUNTIME_DIR=$home
-export QT_QPA_PLATFORM=xcb
-unset WAYLAND_DISPLAY
+export E2E_SCREEN=1280x800 E2E_NO_SETTINGS=1
+source "$(dirname "$0")/common.sh" "$@"
 cd "$home"
 "$app" &
 pid=$!
 win=$(timeout 30 xdotool search --sync --onlyvisible --class glimmerdeck | head -n 1)
 sleep 0.5
 
-geometry() { xdotool getwindowgeometry --shell "$win" | tr '\n' ' '; }
 eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "window at $X,$Y size ${WIDTH}x$HEIGHT"
 [[ $X -eq 0 && $Y -eq 0 && $WIDTH -eq 1280 && $HEIGHT -eq 773 ]] || { echo "unexpected first-run geometry"; exit 1; }
@@ -47,7 +34,7 @@ echo "after resize: ${WIDTH}x$HEIGHT"
 kill -TERM $pid
 wait $pid
 
-python3 - "$XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json" "$(cd "$(dirname "$app")" && pwd -P)/" <<'PY'
+python3 - "$settings" "$(cd "$(dirname "$app")" && pwd -P)/" <<'PY'
 import json, sys
 s = json.load(open(sys.argv[1]))
 expected = {"bar side": 1, "toolside": 1, "toolbar": 0, "fontsize": 10, "top": 10, "left": -30 & 0xFFFFFFFF,
