@@ -463,15 +463,31 @@ bool drawTopLevel(QPainter &p, int index)
     }
 }
 
-QPixmap gridPixmap(int kind, int size, qreal dpr)
+// A square picture drawn by `draw` on the 16-unit grid, scaled to `size`.
+QPixmap gridDrawn(int size, qreal dpr, const std::function<void(QPainter &)> &draw)
 {
     QImage img = canvas(QSize(size, size), dpr);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.scale(size / 16.0, size / 16.0);
-    drawKind(p, kind);
+    draw(p);
     p.end();
     return finish(img);
+}
+
+QPixmap gridPixmap(int kind, int size, qreal dpr)
+{
+    return gridDrawn(size, dpr, [kind](QPainter &p) { drawKind(p, kind); });
+}
+
+// An icon with a picture for each size, at 1x and 2x, drawn on the grid.
+QIcon gridIcon(const std::initializer_list<int> sizes, const std::function<void(QPainter &)> &draw)
+{
+    QIcon icon;
+    for (const qreal dpr : {1.0, 2.0})
+        for (const int s : sizes)
+            icon.addPixmap(gridDrawn(s, dpr, draw));
+    return icon;
 }
 
 QIcon iconOf(const std::initializer_list<int> sizes, const std::function<QPixmap(int, qreal)> &make)
@@ -690,15 +706,7 @@ QIcon topLevelIcon(int index)
 {
     if (index < 0 || index >= TopLevelIconCount)
         return QIcon();
-    return iconOf({16, 32}, [index](int size, qreal dpr) {
-        QImage img = canvas(QSize(size, size), dpr);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.scale(size / 16.0, size / 16.0);
-        drawTopLevel(p, index);
-        p.end();
-        return finish(img);
-    });
+    return gridIcon({16, 32}, [index](QPainter &p) { drawTopLevel(p, index); });
 }
 
 QList<QIcon> topLevelIcons()
@@ -711,10 +719,7 @@ QList<QIcon> topLevelIcons()
 
 QIcon logoButtonIcon()
 {
-    return iconOf({16}, [](int size, qreal dpr) {
-        QImage img = canvas(QSize(size, size), dpr);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    return gridIcon({16}, [](QPainter &p) {
         QPainterPath spark;
         spark.moveTo(8, 1);
         spark.quadTo(9, 7, 15, 8);
@@ -724,17 +729,12 @@ QIcon logoButtonIcon()
         p.setPen(Qt::NoPen);
         p.setBrush(QColor(0xf0, 0xf0, 0xf0));
         p.drawPath(spark);
-        p.end();
-        return finish(img);
     });
 }
 
 QIcon colourButtonIcon()
 {
-    return iconOf({16}, [](int size, qreal dpr) {
-        QImage img = canvas(QSize(size, size), dpr);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    return gridIcon({16}, [](QPainter &p) {
         p.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 1.0));
         p.setBrush(QColor(0x2a, 0x2c, 0x30));
         p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
@@ -746,24 +746,17 @@ QIcon colourButtonIcon()
             p.setBrush(dots[i]);
             p.drawEllipse(at[i], 1.6, 1.6);
         }
-        p.end();
-        return finish(img);
     });
 }
 
 QIcon zoomButtonIcon()
 {
-    return iconOf({16}, [](int size, qreal dpr) {
-        QImage img = canvas(QSize(size, size), dpr);
-        QPainter p(&img);
-        p.setRenderHint(QPainter::Antialiasing);
+    return gridIcon({16}, [](QPainter &p) {
         p.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), 1.6));
         p.setBrush(QColor(0x2a, 0x66, 0xf0, 90));
         p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
         p.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), 2.4, Qt::SolidLine, Qt::RoundCap));
         p.drawLine(QPointF(10.0, 10.0), QPointF(14.2, 14.2));
-        p.end();
-        return finish(img);
     });
 }
 

@@ -384,3 +384,22 @@ TEST(Artwork, AboutStrokeIsARedSOnBlack)
 }
 
 } // namespace
+
+TEST(Artwork, TopLevelAndButtonIconsAreDrawn)
+{
+    const QList<QIcon> icons = Artwork::topLevelIcons();
+    ASSERT_EQ(icons.size(), Artwork::TopLevelIconCount);
+    QList<QIcon> all = icons;
+    all << Artwork::logoButtonIcon() << Artwork::colourButtonIcon() << Artwork::zoomButtonIcon();
+    for (qsizetype i = 0; i < all.size(); ++i) {
+        const QImage img = all[i].pixmap(QSize(16, 16), 1.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(img.size(), QSize(16, 16)) << i;
+        int opaque = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                opaque += qAlpha(img.pixel(x, y)) > 128;
+        EXPECT_GT(opaque, 20) << "icon " << i << " draws something";
+    }
+    EXPECT_TRUE(Artwork::topLevelIcon(-1).isNull());
+    EXPECT_TRUE(Artwork::topLevelIcon(Artwork::TopLevelIconCount).isNull());
+}
