@@ -2,10 +2,9 @@
 
 #include "maps/HimFormat.h"
 #include "maps/ZoneHitTest.h"
-#include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
-#include "shell/TForm1.h"
+#include "shell/Guard.h"
 #include "shell/controls/Controls.h"
 
 #include <QLabel>
@@ -30,49 +29,39 @@ QPoint surfacePoint(const QMouseEvent *e)
 
 } // namespace
 
-ZoneController::ZoneController(TForm1 &form) : QObject(&form), f(form)
+ZoneController::ZoneController(const FormContext &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
 {
-    connect(f.Image1, &PictureSurface::mouseMoved, this, [this](QMouseEvent *e) {
+    connect(m_ctx.ui.Image1, &PictureSurface::mouseMoved, this, [this](QMouseEvent *e) {
         const QPoint p = surfacePoint(e);
-        guarded(f.dialogs(), [&] { Image1MouseMove(e->modifiers(), p.x(), p.y()); });
+        guarded(m_ctx.dialogs, [&] { Image1MouseMove(e->modifiers(), p.x(), p.y()); });
     });
-    connect(f.Image1, &PictureSurface::mouseReleased, this, [this](QMouseEvent *e) {
+    connect(m_ctx.ui.Image1, &PictureSurface::mouseReleased, this, [this](QMouseEvent *e) {
         const QPoint p = surfacePoint(e);
-        guarded(f.dialogs(), [&] { Image1MouseUp(e->button(), e->modifiers(), p.x(), p.y()); });
+        guarded(m_ctx.dialogs, [&] { Image1MouseUp(e->button(), e->modifiers(), p.x(), p.y()); });
     });
-}
-
-bool ZoneController::editorOn() const
-{
-    // The switch's caption is the editor's state; a window without the editor's
-    // button has the editor off.
-    const QWidget *button =
-        f.panelpicture->findChild<QWidget *>(QStringLiteral("but_work"), Qt::FindDirectChildrenOnly);
-    return button && button->property("text").toString() == QLatin1String("edit");
 }
 
 void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 {
     (void)shift;
-    ProgramState &st = f.st;
-    PictureSurface *surface = f.Image1;
+    ProgramState &st = m_ctx.st;
+    const FormSurfaces &ui = m_ctx.ui;
+    PictureSurface *surface = ui.Image1;
 
-    f.Shape1->hide();
-    f.Panel_SS->hide();
-    f.Panel_zoom->hide();
-    if (QWidget *panelBg =
-            f.Panel_main->findChild<QWidget *>(QStringLiteral("Panel_bg"), Qt::FindDirectChildrenOnly))
-        panelBg->hide();
+    ui.Shape1->hide();
+    ui.Panel_SS->hide();
+    ui.Panel_zoom->hide();
+    ui.Panel_bg->hide();
     st.zone_kind.clear();
-    for (QLabel *label : {static_cast<QLabel *>(f.Label_new), static_cast<QLabel *>(f.Label_save),
-                          static_cast<QLabel *>(f.Label14)})
+    for (QLabel *label : {static_cast<QLabel *>(ui.Label_new), static_cast<QLabel *>(ui.Label_save),
+                          static_cast<QLabel *>(ui.Label14)})
         label->clear();
     if (st.bar_autohide)
-        f.setSideBarWidth(7);
+        m_ctx.routines.setSideBarWidth(7);
 
     const Qt::CursorShape cursor = surface->cursor().shape();
     if (cursor != Qt::PointingHandCursor)
-        f.Edit1->show();
+        ui.Edit1->show();
     if (!isToolCursor(cursor))
         surface->setCursor(Qt::ArrowCursor);
 
@@ -90,18 +79,18 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
         surface->setToolTip(QString());
         return;
     }
-    f.Shape1->setGeometry(surface->x() + hit->shown.x(), surface->y() + hit->shown.y(), hit->shown.width(),
-                          hit->shown.height());
-    if (editorOn())
-        f.Shape1->show();
+    ui.Shape1->setGeometry(surface->x() + hit->shown.x(), surface->y() + hit->shown.y(), hit->shown.width(),
+                           hit->shown.height());
+    if (m_ctx.routines.editorOn())
+        ui.Shape1->show();
     else
         surface->setCursor(Qt::PointingHandCursor);
     st.zone_off = hit->off;
     st.zone_kind = HimFormat::field(st.him_list, hit->off, HimFormat::Kind);
     st.zone_cmd = HimFormat::field(st.him_list, hit->off, HimFormat::Command);
     const QString text = HimFormat::field(st.him_list, hit->off, HimFormat::Text);
-    f.Label_state->setText(text);
-    f.Edit1->hide();
+    ui.Label_state->setText(text);
+    ui.Edit1->hide();
     // The hint pops up when any zone hit is not a text zone, even if a text zone
     // later in the file wins the overlap.
     surface->setToolTip(hit->hint ? text : QString());
@@ -110,10 +99,11 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
 void ZoneController::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
 {
     (void)shift;
-    ProgramState &st = f.st;
+    ProgramState &st = m_ctx.st;
+    FormRoutines &r = m_ctx.routines;
     // A release within the hold time never becomes a drag.
-    f.Timer2->stop();
-    const Qt::CursorShape cursor = f.Image1->cursor().shape();
+    r.stopHoldTimer();
+    const Qt::CursorShape cursor = m_ctx.ui.Image1->cursor().shape();
     const bool overZone = cursor == Qt::PointingHandCursor;
     if (overZone && button == Qt::RightButton) {
         popUpMapMenu(x, y);
@@ -126,12 +116,12 @@ void ZoneController::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers
     }
     if (m_surfaceDragged || overZone || cursor == Qt::IBeamCursor || cursor == Qt::CrossCursor)
         return;
-    f.Timer2->stop();
+    r.stopHoldTimer();
     if (button == Qt::LeftButton && st.him_list.isEmpty())
-        f.zoom->ZoomIn();
+        r.ZoomIn();
     else if (button == Qt::RightButton && st.him_list.isEmpty())
-        f.zoom->ZoomOut();
-    else if (button == Qt::RightButton && !editorOn())
+        r.ZoomOut();
+    else if (button == Qt::RightButton && !r.editorOn())
         popUpMapMenu(x, y);
 }
 
@@ -139,39 +129,28 @@ void ZoneController::popUpMapMenu(int x, int y)
 {
     // The pointer's screen position: window, display area and surface origins
     // plus the point on the surface.
-    f.HIMGmenu->popup(f.Image1->mapToGlobal(QPoint(x, y)));
-}
-
-void ZoneController::stopSlideShow()
-{
-    f.TimerSS->stop();
-    // The slide show's status text, once its panel holds it: the interval in
-    // seconds, then the state.
-    QLabel *status = f.Panel_SS->findChild<QLabel *>(QStringLiteral("Label_SS"));
-    const QWidget *interval = f.Panel_SS->findChild<QWidget *>(QStringLiteral("TrackBar1"));
-    if (status && interval)
-        status->setText(QString::number(interval->property("value").toInt()) +
-                        QStringLiteral("sec   STOPPED"));
+    m_ctx.routines.popUpMapMenu(m_ctx.ui.Image1->mapToGlobal(QPoint(x, y)));
 }
 
 void ZoneController::runCommand(const QString &command)
 {
-    ProgramState &st = f.st;
+    ProgramState &st = m_ctx.st;
+    FormRoutines &r = m_ctx.routines;
     switch (ZoneHitTest::classify(command)) {
     case ZoneHitTest::Action::About:
-        f.ToggleAbout();
+        r.ToggleAbout();
         return;
     case ZoneHitTest::Action::Minimize:
-        f.showMinimized();
+        r.minimize();
         return;
     case ZoneHitTest::Action::Quit:
-        f.close();
+        r.closeWindow();
         return;
     case ZoneHitTest::Action::Shutdown:
-        f.platform().endSession(Platform::SessionEnd::PowerOff);
+        m_ctx.platform.endSession(Platform::SessionEnd::PowerOff);
         return;
     case ZoneHitTest::Action::Restart:
-        f.platform().endSession(Platform::SessionEnd::Reboot);
+        m_ctx.platform.endSession(Platform::SessionEnd::Reboot);
         return;
     case ZoneHitTest::Action::Start:
         break;
@@ -180,15 +159,15 @@ void ZoneController::runCommand(const QString &command)
         st.cur_file = doc.file;
         if (!doc.folder.isEmpty() && doc.folder != st.cur_path) {
             st.cur_path = doc.folder;
-            f.FillFileList();
+            r.FillFileList();
         }
         if (!st.hist_view)
-            f.AddToHistory();
+            r.AddToHistory();
         break;
     }
     }
-    stopSlideShow();
+    r.stopSlideShow();
     // The dispatcher starts programs and web addresses itself and shows documents.
-    f.ShowFile(command);
+    r.ShowFile(command);
     st.zone_cmd.clear();
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "maps/ZoneHitTest.h"
+#include "shell/FormContext.h"
 
 #include <QObject>
 #include <QPoint>
 
-class TForm1;
 class QMouseEvent;
 
 // A live map: hit-testing the zone under the pointer on the picture surface and
@@ -14,7 +14,7 @@ class ZoneController : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZoneController(TForm1 &form);
+    explicit ZoneController(const FormContext &ctx, QObject *parent = nullptr);
 
     // The pointer moved over the surface; x, y in surface pixels.
     void Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y);
@@ -25,17 +25,14 @@ public:
     // or a document to show in the viewer.
     void runCommand(const QString &command);
 
-    // The map editor's switch (but_work reads "edit" while it is on).
-    bool editorOn() const;
     // Set by the surface drag while the surface itself is being dragged: a release
     // that ends a drag never zooms.
     void setSurfaceDragged(bool dragged) { m_surfaceDragged = dragged; }
 
 private:
     void popUpMapMenu(int x, int y);
-    void stopSlideShow();
 
-    TForm1 &f;
+    FormContext m_ctx;
     ZoneHitTest::ZoneTable m_zones;
     bool m_surfaceDragged = false;
 };

@@ -3,7 +3,8 @@
 #include "picture/Zoom.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/Artwork.h"
-#include "shell/TForm1.h"
+#include "shell/Guard.h"
+#include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 
 #include <QEvent>
@@ -14,45 +15,28 @@ namespace
 
 constexpr int popupLeft = 233; // under but_zoom
 
-QToolButton *zoomButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                        const QString &hint)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setAutoRaise(true);
-    b->setText(caption);
-    b->setToolTip(hint);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    b->setFont(font);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
 
-ZoomController::ZoomController(TForm1 &form) : QObject(&form), f(form)
+ZoomController::ZoomController(const FormContext &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
 {
     // One column of 32x24 buttons at the panel's left edge; the right part of
     // the panel is kept for the pixel transform buttons.
+    using ControlFactory::stripButton;
     auto row = [](int i) { return QRect(2, 2 + 24 * i, 32, 24); };
-    QWidget *panel = f.Panel_zoom;
-    b_zoomfit = zoomButton(panel, "b_zoomfit", row(0), QStringLiteral("Fit"), QStringLiteral("Zoom to Fit"));
+    Panel *panel = m_ctx.ui.Panel_zoom;
+    b_zoomfit = stripButton(panel, "b_zoomfit", row(0), QStringLiteral("Fit"), QStringLiteral("Zoom to Fit"));
     b_zoomwidth =
-        zoomButton(panel, "b_zoomwidth", row(1), QStringLiteral("W"), QStringLiteral("Zoom to Width"));
+        stripButton(panel, "b_zoomwidth", row(1), QStringLiteral("W"), QStringLiteral("Zoom to Width"));
     b_zoomheight =
-        zoomButton(panel, "b_zoomheight", row(2), QStringLiteral("H"), QStringLiteral("Zoom to Height"));
+        stripButton(panel, "b_zoomheight", row(2), QStringLiteral("H"), QStringLiteral("Zoom to Height"));
     b_zoom11 =
-        zoomButton(panel, "b_zoom11", row(3), QStringLiteral("1:1"), QStringLiteral("Zoom to Actual Size"));
-    b_zoomin = zoomButton(panel, "b_zoomin", row(4), QStringLiteral("-"), QStringLiteral("Zoom Out"));
-    b_zoomout = zoomButton(panel, "b_zoomout", row(5), QStringLiteral("+"), QStringLiteral("Zoom In"));
-    f.Panel_zoom->move(popupLeft, f.Panel_zoom->y());
+        stripButton(panel, "b_zoom11", row(3), QStringLiteral("1:1"), QStringLiteral("Zoom to Actual Size"));
+    b_zoomin = stripButton(panel, "b_zoomin", row(4), QStringLiteral("-"), QStringLiteral("Zoom Out"));
+    b_zoomout = stripButton(panel, "b_zoomout", row(5), QStringLiteral("+"), QStringLiteral("Zoom In"));
+    panel->move(popupLeft, panel->y());
 
     // Between the logo check box and the background colour button.
-    but_zoom = zoomButton(f.panelpicture, "but_zoom", QRect(popupLeft, 2, 24, 24), QString(),
+    but_zoom = stripButton(m_ctx.ui.panelpicture, "but_zoom", QRect(popupLeft, 2, 24, 24), QString(),
                           QStringLiteral("Zoom"));
     but_zoom->setIcon(Artwork::zoomButtonIcon());
     // Tracking makes plain moves reach the button itself; the filter then keeps
@@ -61,8 +45,7 @@ ZoomController::ZoomController(TForm1 &form) : QObject(&form), f(form)
     but_zoom->installEventFilter(this);
 
     auto on = [this](QToolButton *b, void (ZoomController::*handler)()) {
-        connect(b, &QToolButton::clicked, this,
-                [this, handler] { guarded(f.dialogs(), [this, handler] { (this->*handler)(); }); });
+        connectGuarded(b, &QToolButton::clicked, this, m_ctx.dialogs, handler);
     };
     on(b_zoomfit, &ZoomController::b_zoomfitClick);
     on(b_zoomwidth, &ZoomController::b_zoomwidthClick);
@@ -75,7 +58,7 @@ ZoomController::ZoomController(TForm1 &form) : QObject(&form), f(form)
 bool ZoomController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == but_zoom && event->type() == QEvent::MouseMove) {
-        guarded(f.dialogs(), [this] { but_zoomMouseMove(); });
+        guarded(m_ctx.dialogs, [this] { but_zoomMouseMove(); });
         return true;
     }
     return QObject::eventFilter(watched, event);
@@ -84,48 +67,49 @@ bool ZoomController::eventFilter(QObject *watched, QEvent *event)
 void ZoomController::ZoomIn()
 {
     // The surface always stretches its picture, so only the frame has to go.
-    f.Shape1->hide();
-    f.Image1->setGeometry(Zoom::stepIn(f.Image1->geometry()));
+    m_ctx.ui.Shape1->hide();
+    m_ctx.ui.Image1->setGeometry(Zoom::stepIn(m_ctx.ui.Image1->geometry()));
 }
 
 void ZoomController::ZoomOut()
 {
-    f.Shape1->hide();
-    f.Image1->setGeometry(Zoom::stepOut(f.Image1->geometry()));
+    m_ctx.ui.Shape1->hide();
+    m_ctx.ui.Image1->setGeometry(Zoom::stepOut(m_ctx.ui.Image1->geometry()));
 }
 
 void ZoomController::place(const Zoom::Placement &placement)
 {
-    f.st.zoom_k = placement.zoomK;
-    f.Image1->setGeometry(placement.surface);
+    m_ctx.st.zoom_k = placement.zoomK;
+    m_ctx.ui.Image1->setGeometry(placement.surface);
 }
 
 void ZoomController::b_zoomfitClick()
 {
-    if (const auto p = Zoom::fitToArea(f.Image1->picture().size(), f.Panel_main->size()))
+    if (const auto p = Zoom::fitToArea(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()))
         place(*p);
 }
 
 void ZoomController::b_zoomwidthClick()
 {
-    if (const auto p = Zoom::fitToWidth(f.Image1->picture().size(), f.Panel_main->size()))
+    if (const auto p = Zoom::fitToWidth(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()))
         place(*p);
 }
 
 void ZoomController::b_zoomheightClick()
 {
-    if (const auto p = Zoom::fitToHeight(f.Image1->picture().size(), f.Panel_main->size()))
+    if (const auto p = Zoom::fitToHeight(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()))
         place(*p);
 }
 
 void ZoomController::b_zoom11Click()
 {
-    f.Image1->setGeometry(Zoom::actualSize(f.Image1->picture().size(), f.Panel_main->size()));
+    m_ctx.ui.Image1->setGeometry(Zoom::actualSize(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()));
 }
 
 void ZoomController::but_zoomMouseMove()
 {
-    f.Panel_zoom->show();
-    const int stripTop = f.panelpicture->y();
-    f.Panel_zoom->move(f.Panel_zoom->x(), f.toolStripsTop() ? stripTop + 1 : stripTop - 120);
+    Panel *panel = m_ctx.ui.Panel_zoom;
+    panel->show();
+    const int stripTop = m_ctx.ui.panelpicture->y();
+    panel->move(panel->x(), m_ctx.routines.toolStripsTop() ? stripTop + 1 : stripTop - 120);
 }

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "shell/FormContext.h"
+
 #include <QObject>
 
 class QToolButton;
-class TForm1;
 namespace Zoom
 {
 struct Placement;
@@ -15,7 +16,7 @@ class ZoomController : public QObject
 {
     Q_OBJECT
 public:
-    explicit ZoomController(TForm1 &form);
+    explicit ZoomController(const FormContext &ctx, QObject *parent = nullptr);
 
     // One step of 1.1 around the surface's centre; both hide the selection frame.
     void ZoomIn();
@@ -43,5 +44,5 @@ protected:
 private:
     void place(const Zoom::Placement &placement);
 
-    TForm1 &f;
+    FormContext m_ctx;
 };

@@ -5,6 +5,9 @@
 #include <QStringList>
 #include <cstdint>
 
+// What the display area shows, with the numbers the program has always used.
+enum class ViewKind { Text = 0, Picture = 1, WebPage = 2, StartPanel = 999 };
+
 // The shared program state, owned by the main window for the whole run. Colours
 // are Windows colour values (see core/WinColor.h), as they are stored.
 struct ProgramState {
@@ -14,8 +17,7 @@ struct ProgramState {
     QString cur_file;
     QString shown_path;
 
-    // 0 text, 1 picture, 2 web page, 999 the start panel.
-    int view_kind = 0;
+    ViewKind view_kind = ViewKind::Text;
     // File-list filter: a file kind, or 6 for all.
     int show_kind = 6;
 

@@ -1,34 +1,46 @@
 #include "shell/TForm1.h"
 
-#include "browser/FolderListing.h"
+#include "browser/FileListController.h"
+#include "browser/HistoryController.h"
+#include "browser/OpenDispatcher.h"
 #include "core/Extension.h"
-#include "core/Rounding.h"
+#include "maps/MapEditorController.h"
+#include "maps/MapViewController.h"
+#include "picture/BackgroundController.h"
+#include "picture/PictureToolsController.h"
+#include "picture/SlideShowController.h"
+#include "picture/ZoomController.h"
 #include "platform/Platform.h"
+#include "shell/AboutController.h"
+#include "shell/ChromeController.h"
 #include "shell/Guard.h"
 #include "shell/controls/AlignLayout.h"
 #include "shell/controls/Controls.h"
+#include "views/TextController.h"
 #include "views/web/WebPageView.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QTextEdit>
 #include <QTimer>
-#include <QToolButton>
 #include <QWindow>
 
+FormRoutines::~FormRoutines() = default;
+
 TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent)
-    : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options))
+    : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options)),
+      m_context{st, m_platform, m_dialogs, m_ui, *this, m_options.fileArgument}
 {
-    buildControls();
-    connectHandlers();
+    buildContainers();
+    buildControllers();
+    connectAcrossSubsystems();
+    chrome->Timer1->start();
     setMinimumSize(156, 104);
-    guard([this] { FormCreate(); });
+    guarded(m_dialogs, [this] { FormCreate(); });
 }
 
 TForm1::~TForm1()
@@ -42,7 +54,7 @@ void TForm1::FormCreate()
     st.him_list.clear();
     st.main_bgcolor = 0;
     st.cur_path = m_platform.programFolder();
-    Label_time->setText(clockText());
+    chrome->Label_time->setText(ChromeController::clockText());
     st.cur_file.clear();
     st.cp_mode = QStringLiteral("win");
     st.bar_autohide = false;
@@ -67,22 +79,11 @@ void TForm1::FormCreate()
     } else {
         FillFileList();
         relayout();
-        Panel2->move(roundEven((Panel_main->width() - Panel2->width()) / 2.0),
-                     roundEven((Panel_main->height() - Panel2->height()) / 2.0));
+        about->centrePanel();
         setTextModified(false);
-        st.view_kind = 999;
+        st.view_kind = ViewKind::StartPanel;
     }
     setWindowTitle(st.cur_path);
-}
-
-QString TForm1::clockText()
-{
-    return QLocale::system().toString(QTime::currentTime(), QLocale::LongFormat).left(5);
-}
-
-void TForm1::Timer1Timer()
-{
-    Label_time->setText(clockText());
 }
 
 void TForm1::FormActivate()
@@ -105,11 +106,6 @@ void TForm1::FormResize()
 void TForm1::FormClose()
 {
     SaveSettings();
-}
-
-void TForm1::relayout()
-{
-    m_formLayout->setGeometry(rect());
 }
 
 bool TForm1::isWithin(QObject *watched, QWidget *area) const
@@ -142,7 +138,7 @@ void TForm1::AppMessage(QObject *watched, QEvent *event)
     if (!leftOnly || !normal)
         return;
     const bool onCaption = isWithin(watched, Panel3);
-    const bool onGrip = !onCaption && isWithin(watched, Panel_rb);
+    const bool onGrip = !onCaption && isWithin(watched, chrome->Panel_rb);
     if (!onCaption && !onGrip)
         return;
     if (!m_platform.clientPlacementAllowed()) {
@@ -167,7 +163,7 @@ void TForm1::AppMessage(QObject *watched, QEvent *event)
 
 void TForm1::closeEvent(QCloseEvent *e)
 {
-    guard([this] { FormClose(); });
+    guarded(m_dialogs, [this] { FormClose(); });
     e->accept();
 }
 
@@ -195,8 +191,78 @@ void TForm1::showEvent(QShowEvent *e)
 void TForm1::mouseReleaseEvent(QMouseEvent *e)
 {
     // FormMouseUp: the file list hides itself while it is refilled.
-    ListView1->show();
+    fileList->ListView1->show();
     QWidget::mouseReleaseEvent(e);
+}
+
+void TForm1::mouseMoveEvent(QMouseEvent *e)
+{
+    guarded(m_dialogs, [this] { chrome->Image3MouseMove(); });
+    QWidget::mouseMoveEvent(e);
+}
+
+void TForm1::setTextModified(bool modified)
+{
+    text->setTextModified(modified);
+}
+
+// The routines of the context, each forwarded to the subsystem that owns it.
+
+void TForm1::ShowFile(const QString &zoneCommand) { dispatcher->ShowFile(zoneCommand); }
+void TForm1::ShowToolPanel() { dispatcher->ShowToolPanel(); }
+void TForm1::FillFileList() { fileList->FillFileList(); }
+void TForm1::FolderUp() { fileList->FolderUp(); }
+void TForm1::AddToHistory() { history->AddToHistory(); }
+void TForm1::ShowHistory() { history->ShowHistory(); }
+bool TForm1::mayLeaveText() { return text->mayLeaveText(); }
+void TForm1::SaveText() { text->SaveText(); }
+bool TForm1::textModified() const { return text->textModified(); }
+void TForm1::loadText(const QString &path) { text->loadText(path); }
+void TForm1::ShowWebPage(const QString &path) { web->ShowWebPage(path); }
+void TForm1::showBrowserButton(const QString &fileName) { web->showBrowserButton(fileName); }
+void TForm1::LoadHim(const QString &folder) { mapView->LoadHim(folder); }
+void TForm1::AskSaveHim() { mapView->AskSaveHim(); }
+void TForm1::RedrawMap() { mapView->RedrawMap(); }
+bool TForm1::editorOn() const { return mapEditor->editorOn(); }
+void TForm1::leaveMapEditing() { mapEditor->leaveMapEditing(); }
+void TForm1::popUpMapMenu(QPoint global) { mapEditor->popUpMapMenu(global); }
+void TForm1::stopHoldTimer() { mapEditor->Timer2->stop(); }
+void TForm1::ZoomIn() { zoom->ZoomIn(); }
+void TForm1::ZoomOut() { zoom->ZoomOut(); }
+void TForm1::SavePicture() { pictureTools->SavePicture(); }
+void TForm1::stopSlideShow() { slideShow->stopSlideShow(); }
+uint32_t TForm1::displayColour() const { return background->displayColour(); }
+void TForm1::setDisplayColour(uint32_t colour) { background->setDisplayColour(colour); }
+void TForm1::setStatus(const QString &text) { chrome->setStatus(text); }
+void TForm1::setSideBarWidth(int width) { chrome->setSideBarWidth(width); }
+void TForm1::ToggleAbout() { about->ToggleAbout(); }
+
+void TForm1::relayout()
+{
+    m_formLayout->setGeometry(rect());
+}
+
+void TForm1::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+void TForm1::minimize()
+{
+    showMinimized();
+}
+
+void TForm1::toggleMaximized()
+{
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TForm1::closeWindow()
+{
+    close();
 }
 
 bool TForm1::sideBarRight() const
@@ -221,44 +287,7 @@ void TForm1::setToolStripsTop(bool top)
         m_mainLayout->setAlign(strip, a);
 }
 
-bool TForm1::textModified() const
+CodePagePair TForm1::codePages() const
 {
-    return RichEdit1->document()->isModified();
-}
-
-void TForm1::setTextModified(bool modified)
-{
-    RichEdit1->document()->setModified(modified);
-}
-
-void TForm1::connectHandlers()
-{
-    connect(Timer1, &QTimer::timeout, this, [this] { guard([this] { Timer1Timer(); }); });
-    Timer1->start();
-    connectFileListHandlers();
-    connectNavigationHandlers();
-    connectChromeHandlers();
-    auto on = [this](auto *sender, auto signal, void (TForm1::*handler)()) {
-        connect(sender, signal, this, [this, handler] { guard([this, handler] { (this->*handler)(); }); });
-    };
-    on(BitBtn4, &QToolButton::clicked, &TForm1::BitBtn4Click);
-    on(Label_save, &ClickLabel::clicked, &TForm1::BitBtn4Click);
-    on(BitBtn3, &QToolButton::clicked, &TForm1::Button1Click);
-    on(SaveHIMfile1, &QAction::triggered, &TForm1::but_savezoneClick);
-    on(DeleteHIMfile1, &QAction::triggered, &TForm1::but_delzoneClick);
-}
-
-void TForm1::ShowWebPage(const QString &path)
-{
-    web->ShowWebPage(path);
-}
-
-void TForm1::RichEdit1MouseMove()
-{
-    st.zone_cmd.clear();
-    if (st.bar_autohide)
-        setSideBarWidth(7);
-    Edit1->show();
-    Panel_SS->hide();
-    Panel_zoom->hide();
+    return CodePageConverter::pairFromSetting(m_codePageSetting, QLocale::system());
 }

@@ -1,77 +1,38 @@
-// The static make-up of the main window: every control at its designed place and
-// size, named after its documented name.
+// The window's make-up: the containers and shared surfaces at their designed
+// places and sizes, then one controller per subsystem, which makes its own
+// controls inside them.
+#include "browser/FileListController.h"
 #include "browser/FileListModel.h"
-#include "shell/TForm1.h"
-#include "shell/controls/AlignLayout.h"
+#include "browser/FileOpsController.h"
+#include "browser/HistoryController.h"
+#include "browser/OpenDispatcher.h"
+#include "maps/MapEditorController.h"
+#include "maps/MapViewController.h"
 #include "maps/ZoneController.h"
+#include "picture/BackgroundController.h"
+#include "picture/PictureToolsController.h"
+#include "picture/SlideShowController.h"
 #include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
-#include "shell/Artwork.h"
+#include "shell/AboutController.h"
+#include "shell/ChromeController.h"
+#include "shell/Guard.h"
+#include "shell/TForm1.h"
+#include "shell/controls/AlignLayout.h"
+#include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
+#include "views/TextController.h"
 #include "views/web/WebPageView.h"
 
-#include <QAction>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
-#include <QPushButton>
 #include <QTextEdit>
-#include <QTimer>
 #include <QToolButton>
 
-#include <algorithm>
-#include <type_traits>
+using namespace ControlFactory;
 
 namespace {
-
-QFont pixelFont(int pixels, bool bold, bool italic = false, bool underline = false)
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    f.setItalic(italic);
-    f.setUnderline(underline);
-    return f;
-}
-
-void setTextColor(QWidget *w, const QColor &c)
-{
-    QPalette pal = w->palette();
-    pal.setColor(QPalette::WindowText, c);
-    pal.setColor(QPalette::Text, c);
-    w->setPalette(pal);
-}
-
-template <class W>
-W *named(W *w, const char *name, QRect geometry = {})
-{
-    w->setObjectName(QString::fromLatin1(name));
-    if constexpr (std::is_base_of_v<QWidget, W>) {
-        if (!geometry.isNull())
-            w->setGeometry(geometry);
-    }
-    return w;
-}
-
-ClickLabel *hotSpot(QWidget *parent, const char *name, QRect geometry)
-{
-    auto *l = named(new ClickLabel(parent), name, geometry);
-    l->setCursor(Qt::PointingHandCursor);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
-}
-
-QLabel *transparentLabel(QWidget *parent, const char *name, QRect geometry, const QString &text, const QFont &font,
-                         const QColor &color)
-{
-    auto *l = named(new QLabel(text, parent), name, geometry);
-    l->setFont(font);
-    setTextColor(l, color);
-    l->setAttribute(Qt::WA_TranslucentBackground);
-    return l;
-}
 
 Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
 {
@@ -86,22 +47,9 @@ Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
     return p;
 }
 
-QToolButton *stripButton(QWidget *parent, const char *name, QRect geometry, const QString &caption,
-                         const QString &hint)
-{
-    auto *b = named(new QToolButton(parent), name, geometry);
-    b->setAutoRaise(true);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setFont(pixelFont(11, true));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFocusPolicy(Qt::NoFocus);
-    return b;
-}
-
 } // namespace
 
-void TForm1::buildControls()
+void TForm1::buildContainers()
 {
     // The designed face is not on Linux desktops: name the closest ones directly,
     // which also spares the font matcher a full search for every control's font.
@@ -127,22 +75,28 @@ void TForm1::buildControls()
     resize(704, 545);
 
     m_formLayout = new AlignLayout(this);
-    buildSideBar();
-    buildDisplayArea();
-    buildAboutPanel();
-    buildMenusAndTimers();
-    zoom = new ZoomController(*this);
-    zones = new ZoneController(*this);
-    applyArtwork();
-}
 
-void TForm1::buildDisplayArea()
-{
+    // Side bar: caption strip, tool strip and filter strip; the file list fills the rest.
+    Panel1 = named(new Panel(this), "Panel1");
+    Panel1->setLoweredBevel(true);
+    Panel1->resize(156, Panel1->height());
+    m_formLayout->add(Panel1, AlignLayout::Right);
+    m_sideLayout = new AlignLayout(Panel1);
+    Panel3 = named(new Panel(Panel1), "Panel3");
+    Panel3->resize(154, 14);
+    m_sideLayout->add(Panel3, AlignLayout::Top);
+    Panel_tool = named(new Panel(Panel1), "Panel_tool");
+    Panel_tool->resize(154, 74);
+    m_sideLayout->add(Panel_tool, AlignLayout::Top);
+    Panel4 = named(new Panel(Panel1), "Panel4");
+    Panel4->resize(154, 20);
+    m_sideLayout->add(Panel4, AlignLayout::Bottom);
+
+    // Display area. Pictures and shapes first: windowed controls lie above them.
     Panel_main = named(new Panel(this), "Panel_main");
     m_formLayout->add(Panel_main, AlignLayout::Client);
     m_mainLayout = new AlignLayout(Panel_main);
 
-    // Pictures and shapes first: windowed controls lie above them.
     Image1 = named(new PictureSurface(Panel_main), "Image1", QRect(36, 28, 123, 231));
     Image1->setAutoSize(true);
     Image1->hide();
@@ -181,28 +135,9 @@ void TForm1::buildDisplayArea()
 
     panelpicture = toolStrip(Panel_main, "panelpicture", QStringLiteral("Graphic"));
     m_mainLayout->add(panelpicture, AlignLayout::Top);
-    CheckBox1 = named(new QCheckBox(QStringLiteral("Use logo"), panelpicture), "CheckBox1", QRect(164, 6, 65, 17));
-    CheckBox1->setFont(pixelFont(11, false));
-    setTextColor(CheckBox1, Qt::lightGray);
-    CheckBox1->setCursor(Qt::PointingHandCursor);
-    // The caption fits the designed width in the fallback face with a tighter gap.
-    CheckBox1->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; color: silver; }"
-                                            "QCheckBox::indicator { width: 11px; height: 11px; }"));
-    but_logo = stripButton(panelpicture, "but_logo", QRect(136, 2, 24, 24), QString(),
-                           QStringLiteral("Set as Glimmerdeck logo image"));
-    but_logo->setIcon(Artwork::logoButtonIcon());
-    b_color = stripButton(panelpicture, "b_color", QRect(262, 2, 24, 24), QString(),
-                          QStringLiteral("background color"));
-    b_color->setIcon(Artwork::colourButtonIcon());
-
     Panel2 = named(new Panel(Panel_main), "Panel2", QRect(0, 0, 437, 549));
-
     paneltext = toolStrip(Panel_main, "paneltext", QStringLiteral("Text"));
     m_mainLayout->add(paneltext, AlignLayout::Top);
-    BitBtn4 = stripButton(paneltext, "BitBtn4", QRect(30, 2, 40, 24), QStringLiteral("Save"),
-                          QStringLiteral("Save file"));
-    BitBtn3 = stripButton(paneltext, "BitBtn3", QRect(112, 2, 40, 24), QStringLiteral("WIN"),
-                          QStringLiteral("WIN/DOS converting"));
 
     Panel_zoom = named(new Panel(Panel_main), "Panel_zoom", QRect(0, 0, 92, 148));
     Panel_zoom->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: 0; }"
@@ -210,214 +145,83 @@ void TForm1::buildDisplayArea()
     Panel_zoom->hide();
     Panel_SS = named(new Panel(Panel_main), "Panel_SS", QRect(0, 0, 161, 37));
     Panel_SS->hide();
+    // A second background-colour panel that no command shows.
+    Panel_bg = named(new Panel(Panel_main), "Panel_bg", QRect(0, 0, 26, 51));
+    Panel_bg->hide();
 
     Panelhtml = toolStrip(Panel_main, "Panelhtml", QStringLiteral("HTML"));
     m_mainLayout->add(Panelhtml, AlignLayout::Top);
 
+    m_ui.Panel_main = Panel_main;
+    m_ui.Image1 = Image1;
+    m_ui.Image_buf = Image_buf;
+    m_ui.Shape1 = Shape1;
+    m_ui.html1 = html1;
+    m_ui.RichEdit1 = RichEdit1;
+    m_ui.Panel2 = Panel2;
+    m_ui.panelpicture = panelpicture;
+    m_ui.paneltext = paneltext;
+    m_ui.Panelhtml = Panelhtml;
+    m_ui.Panel_zoom = Panel_zoom;
+    m_ui.Panel_SS = Panel_SS;
+    m_ui.Panel_bg = Panel_bg;
+    m_ui.Panel1 = Panel1;
+    m_ui.Panel3 = Panel3;
+    m_ui.Panel_tool = Panel_tool;
+    m_ui.Panel4 = Panel4;
+}
+
+void TForm1::buildControllers()
+{
+    const FormContext &ctx = m_context;
+    chrome = new ChromeController(ctx, this);
+    Edit1 = chrome->Edit1;
+    Label_state = chrome->Label_state;
+    m_ui.Edit1 = Edit1;
+    m_ui.Label_state = Label_state;
+    m_ui.Label_new = chrome->Label_new;
+    m_ui.Label_save = chrome->Label_save;
+    m_ui.Label14 = chrome->Label14;
+
+    fileList = new FileListController(ctx, this);
+    m_sideLayout->add(fileList->ListView1, AlignLayout::Client);
+    history = new HistoryController(ctx, *fileList, this);
+    dispatcher = new OpenDispatcher(ctx, *fileList, this);
+    fileOps = new FileOpsController(ctx, *fileList, this);
+
+    about = new AboutController(ctx, this);
+    background = new BackgroundController(ctx, this);
+    text = new TextController(ctx, this);
     // The page view inside html1 is made on the first page; only the strips' buttons exist now.
     web = new WebPageView(html1, Panelhtml, paneltext, m_dialogs,
                           {[this](bool on) { st.html_source = on; }, [this] { ShowFile(); },
-                           [this] { RichEdit1MouseMove(); }});
-    but_web = web->but_web;
+                           [this] { guarded(m_dialogs, [this] { chrome->RichEdit1MouseMove(); }); }});
+
+    mapView = new MapViewController(ctx, this);
+    mapEditor = new MapEditorController(ctx, *mapView, this);
+    zoom = new ZoomController(ctx, this);
+    zones = new ZoneController(ctx, this);
+    slideShow = new SlideShowController(ctx, *fileList, this);
+    pictureTools = new PictureToolsController(ctx, *fileList, this);
 }
 
-void TForm1::buildAboutPanel()
+void TForm1::connectAcrossSubsystems()
 {
-    Shape_oval = named(new ShapeControl(ShapeControl::Ellipse, Panel2), "Shape_oval", QRect(10, 0, 417, 541));
-    Shape_oval->setPen(QPen(Qt::red, 1));
+    // Hot spots of the chrome whose commands belong to other subsystems.
+    Dialogs &d = m_dialogs;
+    connectGuarded(chrome->Label6, &ClickLabel::clicked, about, d, &AboutController::ToggleAbout);
+    connectGuarded(chrome->Label14, &ClickLabel::clicked, about, d, &AboutController::Label14Click);
+    connectGuarded(chrome->Label_new, &ClickLabel::clicked, text, d, &TextController::but_newClick);
+    connectGuarded(chrome->Label_save, &ClickLabel::clicked, text, d, &TextController::BitBtn4Click);
+    connectGuarded(chrome->Label10, &ClickLabel::clicked, fileList, d, &FileListController::Label10Click);
+    connectGuarded(chrome->Labelback, &ClickLabel::clicked, history, d, &HistoryController::speedbutton2Click);
+    connectGuarded(chrome->Labelforward, &ClickLabel::clicked, history, d, &HistoryController::SpeedButton3Click);
 
-    Image2 = named(new PictureBox(Panel2), "Image2", QRect(186, 4, 54, 265));
-    Image2->setAutoSize(true);
-
-    Label1 = transparentLabel(Panel2, "Label1", QRect(112, 128, 221, 45), QStringLiteral("Glimmerdeck"),
-                              pixelFont(32, true, true), Qt::white);
-    // The title keeps its designed centre when the fallback font is wider than the designed one.
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    if (const int need = Label1->sizeHint().width(); need > Label1->width()) {
-        const int grow = need - Label1->width();
-        Label1->setGeometry(Label1->x() - grow / 2, Label1->y(), need, Label1->height());
-    }
-    Label2 = transparentLabel(Panel2, "Label2", QRect(118, 160, 197, 57),
-                              QStringLiteral("Version 1.2.4 (23.05.98)"), pixelFont(13, true), Qt::lightGray);
-    Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label2->setWordWrap(true);
-    Label8 = transparentLabel(Panel2, "Label8", QRect(108, 270, 233, 37),
-                              QStringLiteral("All additional information about this and other my programs you can "
-                                             "find at my homepage:"),
-                              pixelFont(11, false), Qt::lightGray);
-    Label8->setWordWrap(true);
-    Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Word-wrapped labels grow downwards to show all their lines.
-    for (QLabel *l : {Label2, Label8})
-        l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
-
-    Label4 = named(new ClickLabel(Panel2), "Label4", QRect(68, 312, 309, 13));
-    Label4->setText(QStringLiteral(GLIMMER_HOMEPAGE));
-    Label4->setFont(pixelFont(11, true, false, true));
-    setTextColor(Label4, Qt::lightGray);
-    Label4->setAttribute(Qt::WA_TranslucentBackground);
-    Label4->setCursor(Qt::PointingHandCursor);
-    Label4->setToolTip(QStringLiteral("Welcome to my homepage!"));
-
-    Shape2 = named(new ShapeControl(ShapeControl::Rectangle, Panel2), "Shape2", QRect(22, 332, 397, 3));
-    Shape2->setPen(Qt::NoPen);
-    Shape2->setBrush(QColor(0x80, 0, 0));
-}
-
-void TForm1::buildSideBar()
-{
-    Panel1 = named(new Panel(this), "Panel1");
-    Panel1->setLoweredBevel(true);
-    Panel1->resize(156, Panel1->height());
-    m_formLayout->add(Panel1, AlignLayout::Right);
-    m_sideLayout = new AlignLayout(Panel1);
-
-    // Caption strip.
-    Panel3 = named(new Panel(Panel1), "Panel3");
-    Panel3->resize(154, 14);
-    m_sideLayout->add(Panel3, AlignLayout::Top);
-    auto *captionLayout = new AlignLayout(Panel3);
-    Image4 = named(new PictureBox(Panel3), "Image4");
-    Image4->setStretch(true);
-    captionLayout->add(Image4, AlignLayout::Client);
-    Label6 = hotSpot(Panel3, "Label6", QRect(2, -1, 15, 11));
-    Label11 = hotSpot(Panel3, "Label11", QRect(126, 3, 10, 11));
-    Label_3 = hotSpot(Panel3, "Label_3", QRect(108, 1, 13, 13));
-    Label5 = hotSpot(Panel3, "Label5", QRect(140, 1, 8, 13));
-
-    // Tool strip of the side bar.
-    Panel_tool = named(new Panel(Panel1), "Panel_tool");
-    Panel_tool->resize(154, 74);
-    m_sideLayout->add(Panel_tool, AlignLayout::Top);
-    auto *toolLayout = new AlignLayout(Panel_tool);
-    Image3 = named(new PictureBox(Panel_tool), "Image3");
-    Image3->resize(150, 74);
-    toolLayout->add(Image3, AlignLayout::Left);
-
-    Imageback = named(new PictureBox(Panel_tool), "Imageback", QRect(88, 60, 22, 14));
-    Imageforward = named(new PictureBox(Panel_tool), "Imageforward", QRect(112, 60, 22, 14));
-    for (PictureBox *hl : {Imageback, Imageforward}) {
-        hl->setAttribute(Qt::WA_TransparentForMouseEvents);
-        hl->hide();
-    }
-
-    Label_state = transparentLabel(Panel_tool, "Label_state", QRect(12, 2, 129, 13), QStringLiteral("Glimmerdeck"),
-                                   font(), Qt::white);
-    Labeltool = hotSpot(Panel_tool, "Labeltool", QRect(2, 22, 15, 19));
-    Label_side = hotSpot(Panel_tool, "Label_side", QRect(136, 20, 13, 13));
-    Label7 = hotSpot(Panel_tool, "Label7", QRect(0, 60, 13, 11));
-    Label7->setText(QStringLiteral("H"));
-    Label7->setFont(pixelFont(8, true));
-    setTextColor(Label7, Qt::gray);
-    Label7->setAlignment(Qt::AlignCenter);
-    Label14 = hotSpot(Panel_tool, "Label14", QRect(21, 37, 33, 21));
-    Label_new = hotSpot(Panel_tool, "Label_new", QRect(60, 36, 14, 18));
-    Label_save = hotSpot(Panel_tool, "Label_save", QRect(84, 36, 13, 15));
-    Label10 = hotSpot(Panel_tool, "Label10", QRect(20, 58, 35, 17));
-    Labelback = hotSpot(Panel_tool, "Labelback", QRect(86, 58, 25, 15));
-    Labelforward = hotSpot(Panel_tool, "Labelforward", QRect(110, 58, 25, 15));
-    Label_time = named(new ClickLabel(Panel_tool), "Label_time", QRect(100, 34, 37, 15));
-    Label_time->setText(QStringLiteral("Time"));
-    Label_time->setFont(pixelFont(11, true));
-    setTextColor(Label_time, Qt::gray);
-    Label_time->setAttribute(Qt::WA_TranslucentBackground);
-
-    // The file-name line lies over the status line and covers it while visible.
-    Edit1 = named(new QLineEdit(Panel_tool), "Edit1", QRect(10, 0, 131, 17));
-    Edit1->setFrame(false);
-    Edit1->setFont(pixelFont(11, true));
-    {
-        QPalette p = Edit1->palette();
-        p.setColor(QPalette::Base, Qt::black);
-        p.setColor(QPalette::Text, QColor(0, 255, 0));
-        Edit1->setPalette(p);
-    }
-
-    // Filter buttons and the resize grip.
-    Panel4 = named(new Panel(Panel1), "Panel4");
-    Panel4->resize(154, 20);
-    m_sideLayout->add(Panel4, AlignLayout::Bottom);
-    Image5 = named(new PictureBox(Panel4), "Image5", QRect(0, 0, 133, 20));
-    const char *buttonNames[] = {"SpeedButton5", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"};
-    QToolButton **buttons[] = {&SpeedButton5, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
-    for (int i = 0; i < 5; ++i) {
-        auto *b = named(new QToolButton(Panel4), buttonNames[i], QRect(24 + 20 * i, 0, 20, 20));
-        b->setAutoRaise(true);
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setIconSize(QSize(12, 12));
-        *buttons[i] = b;
-    }
-    SpeedButton5->setText(QStringLiteral("All"));
-    SpeedButton5->setFont(pixelFont(9, true));
-    Panel_rb = named(new Panel(Panel4), "Panel_rb", QRect(133, 0, 21, 20));
-    Panel_rb->setCursor(Qt::SizeFDiagCursor);
-    auto *gripLayout = new AlignLayout(Panel_rb);
-    Image6 = named(new PictureBox(Panel_rb), "Image6");
-    Image6->setStretch(true);
-    gripLayout->add(Image6, AlignLayout::Client);
-
-    ListView1 = named(new QListView(Panel1), "ListView1");
-    ListView1->setFrameStyle(0);
-    ListView1->setUniformItemSizes(true);
-    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
-    ListView1->setMouseTracking(true);
-    ListView1->setIconSize(QSize(16, 16));
-    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListView1->setStyleSheet(QStringLiteral(
-        "QListView { background: black; color: white; outline: 0; }"
-        "QListView::item:hover { color: #ffff80; }"
-        "QListView::item:selected { background: #1c3f7a; color: white; }"));
-    fileListModel = new FileListModel(ListView1);
-    ListView1->setModel(fileListModel);
-    m_sideLayout->add(ListView1, AlignLayout::Client);
-
-    DriveComboBox1 = named(new QComboBox(Panel1), "DriveComboBox1");
-    DriveComboBox1->hide();
-}
-
-void TForm1::buildMenusAndTimers()
-{
-    Timer1 = named(new QTimer(this), "Timer1");
-    Timer1->setInterval(10000);
-    Timer2 = named(new QTimer(this), "Timer2");
-    Timer2->setInterval(200);
-    Timer2->setSingleShot(true);
-    TimerSS = named(new QTimer(this), "TimerSS");
-    TimerSS->setInterval(3000);
-
-    PopupMenu1 = named(new QMenu(this), "PopupMenu1");
-    PopupMenu2 = named(new QMenu(this), "PopupMenu2");
-    PopupMenu3 = named(new QMenu(this), "PopupMenu3");
-    HIMGmenu = named(new QMenu(this), "HIMGmenu");
-
-    View1 = named(PopupMenu2->addAction(QStringLiteral("View")), "View1");
-    Open1 = named(PopupMenu2->addAction(QStringLiteral("Open")), "Open1");
-    N4 = named(PopupMenu2->addSeparator(), "N4");
-    Copy2 = named(PopupMenu2->addAction(QStringLiteral("Copy...")), "Copy2");
-    Move1 = named(PopupMenu2->addAction(QStringLiteral("Move...")), "Move1");
-    Delete1 = named(PopupMenu2->addAction(QStringLiteral("Delete...")), "Delete1");
-    Rename1 = named(PopupMenu2->addAction(QStringLiteral("Rename...")), "Rename1");
-    N5 = named(PopupMenu2->addSeparator(), "N5");
-    Show1 = named(PopupMenu2->addMenu(QStringLiteral("Show")), "Show1");
-    All1 = named(Show1->addAction(QStringLiteral("All")), "All1");
-    Blue1 = named(Show1->addAction(QStringLiteral("Blue")), "Blue1");
-    Green1 = named(Show1->addAction(QStringLiteral("Green")), "Green1");
-    Red1 = named(Show1->addAction(QStringLiteral("Red")), "Red1");
-    Executable1 = named(Show1->addAction(QStringLiteral("Executable")), "Executable1");
-    Show1->addSeparator();
-    History1 = named(Show1->addAction(QStringLiteral("History")), "History1");
-    N3 = named(PopupMenu2->addSeparator(), "N3");
-    Centerwallpaper1 = named(PopupMenu2->addAction(QStringLiteral("Center wallpaper")), "Centerwallpaper1");
-    Tilewallpaper1 = named(PopupMenu2->addAction(QStringLiteral("Tile  wallpaper")), "Tilewallpaper1");
-    Copytoclipboard1 = named(PopupMenu2->addAction(QStringLiteral("Copy to clipboard")), "Copytoclipboard1");
-    Slideshow1 = named(PopupMenu2->addAction(QStringLiteral("Slideshow")), "Slideshow1");
-
-    Top1 = named(PopupMenu3->addAction(QStringLiteral("Top")), "Top1");
-    Bottom1 = named(PopupMenu3->addAction(QStringLiteral("Bottom")), "Bottom1");
-    PopupMenu3->addSeparator();
-    Hide1 = named(PopupMenu3->addAction(QStringLiteral("Hide")), "Hide1");
-
-    SaveHIMfile1 = named(HIMGmenu->addAction(QStringLiteral("Save HIM file")), "SaveHIMfile1");
-    DeleteHIMfile1 = named(HIMGmenu->addAction(QStringLiteral("Delete HIM file")), "DeleteHIMfile1");
+    // The area handlers over other subsystems' controls: the file list belongs to
+    // the side bar's area, the display area's surfaces and buttons to the other.
+    chrome->watchSideBarArea(fileList->ListView1->viewport());
+    chrome->watchDisplayArea(RichEdit1->viewport());
+    for (QWidget *w : std::initializer_list<QWidget *>{about->CheckBox1, text->BitBtn4, text->BitBtn3})
+        chrome->watchDisplayArea(w);
+    connectGuarded(about->Shape_oval, &ShapeControl::mouseMoved, chrome, d, &ChromeController::RichEdit1MouseMove);
 }

@@ -2,6 +2,7 @@
 #include "core/WinColor.h"
 #include "platform/Platform.h"
 #include "platform/SettingsKey.h"
+#include "shell/AboutController.h"
 #include "shell/Dialogs.h"
 #include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
@@ -127,7 +128,7 @@ void TForm1::LoadSettings()
     }
     setTextModified(false);
 
-    StartupLogo(key);
+    about->StartupLogo(key);
 
     if (key.valueExists(kPath)) {
         st.cur_path = key.readString(kPath);
@@ -155,7 +156,7 @@ void TForm1::SaveSettings()
     key.writeIntegerIfChanged(kWidth, bounds.width());
     key.writeStringIfChanged(kPath, st.cur_path);
     key.writeStringIfChanged(kFontName, font.family());
-    key.writeBoolIfChanged(kUseLogo, CheckBox1->isChecked());
+    key.writeBoolIfChanged(kUseLogo, about->CheckBox1->isChecked());
     key.writeBoolIfChanged(kBarSide, sideBarRight());
     key.writeBoolIfChanged(kToolbar, st.toolbar_on);
     key.writeBoolIfChanged(kToolSide, toolStripsTop());

@@ -46,10 +46,10 @@ struct ChromeTest : WindowTest {
 TEST_F(ChromeTest, HotSpotsNameThemselvesInTheStatusLine)
 {
     const struct { ClickLabel *spot; const char *text; } table[] = {
-        {f->Label6, "About"}, {f->Label_3, "Maximize/Restore"}, {f->Label11, "Minimize"}, {f->Label5, "Exit"},
-        {f->Labeltool, "Toolbar ON/OFF"}, {f->Label_side, "Left/right bar"}, {f->Label7, "Autohide ON/OFF"},
-        {f->Label14, "Glimmerdeck Logo file"}, {f->Label_new, "Create new textfile"}, {f->Label_save, "Save..."},
-        {f->Label10, "Top level"}, {f->Labelback, "Back"}, {f->Labelforward, "Forward"},
+        {f->chrome->Label6, "About"}, {f->chrome->Label_3, "Maximize/Restore"}, {f->chrome->Label11, "Minimize"}, {f->chrome->Label5, "Exit"},
+        {f->chrome->Labeltool, "Toolbar ON/OFF"}, {f->chrome->Label_side, "Left/right bar"}, {f->chrome->Label7, "Autohide ON/OFF"},
+        {f->chrome->Label14, "Glimmerdeck Logo file"}, {f->chrome->Label_new, "Create new textfile"}, {f->chrome->Label_save, "Save..."},
+        {f->chrome->Label10, "Top level"}, {f->chrome->Labelback, "Back"}, {f->chrome->Labelforward, "Forward"},
     };
     for (const auto &row : table) {
         f->Edit1->show();
@@ -58,20 +58,20 @@ TEST_F(ChromeTest, HotSpotsNameThemselvesInTheStatusLine)
         EXPECT_TRUE(f->Edit1->isHidden()) << row.text;
         EXPECT_EQ(row.spot->cursor().shape(), Qt::PointingHandCursor) << row.text;
     }
-    QTest::mouseMove(f->Labelback, QPoint(3, 3));
-    EXPECT_FALSE(f->Imageback->isHidden());
-    EXPECT_TRUE(f->Imageforward->isHidden());
-    QTest::mouseMove(f->Label_time, QPoint(2, 2));
-    EXPECT_EQ(f->Label_state->text(), QStringLiteral("Time: ") + f->Label_time->text());
-    QTest::mouseMove(f->ListView1->viewport(), QPoint(30, 30)); // back onto the list
+    QTest::mouseMove(f->chrome->Labelback, QPoint(3, 3));
+    EXPECT_FALSE(f->chrome->Imageback->isHidden());
+    EXPECT_TRUE(f->chrome->Imageforward->isHidden());
+    QTest::mouseMove(f->chrome->Label_time, QPoint(2, 2));
+    EXPECT_EQ(f->Label_state->text(), QStringLiteral("Time: ") + f->chrome->Label_time->text());
+    QTest::mouseMove(f->fileList->ListView1->viewport(), QPoint(30, 30)); // back onto the list
     EXPECT_FALSE(f->Edit1->isHidden());
-    EXPECT_TRUE(f->Imageback->isHidden());
+    EXPECT_TRUE(f->chrome->Imageback->isHidden());
 }
 
 TEST_F(ChromeTest, AutoHideCollapsesTheSideBarOverTheDisplayArea)
 {
     show(QStringLiteral("p.bmp"));
-    QTest::mouseClick(f->Label7, Qt::LeftButton);
+    QTest::mouseClick(f->chrome->Label7, Qt::LeftButton);
     EXPECT_TRUE(f->st.bar_autohide);
     EXPECT_EQ(f->Panel1->width(), 156); // switching changes no width
     QTest::mouseMove(f->RichEdit1->isHidden() ? static_cast<QWidget *>(f->Panel_main) : f->RichEdit1, QPoint(5, 5));
@@ -85,41 +85,41 @@ TEST_F(ChromeTest, ToolStripsSwitchAndMoveTogether)
 {
     show(QStringLiteral("p.bmp"));
     EXPECT_TRUE(f->panelpicture->isHidden());
-    QTest::mouseClick(f->Labeltool, Qt::LeftButton);
+    QTest::mouseClick(f->chrome->Labeltool, Qt::LeftButton);
     EXPECT_FALSE(f->panelpicture->isHidden());
     EXPECT_TRUE(f->st.toolbar_on);
-    QTest::mouseClick(f->Labeltool, Qt::LeftButton);
+    QTest::mouseClick(f->chrome->Labeltool, Qt::LeftButton);
     EXPECT_TRUE(f->panelpicture->isHidden());
     show(QStringLiteral("q.bmp"));
     EXPECT_TRUE(f->panelpicture->isHidden());
 
-    f->Bottom1->trigger();
+    f->chrome->Bottom1->trigger();
     EXPECT_FALSE(f->toolStripsTop());
-    f->Labeltool->clicked();
+    f->chrome->Labeltool->clicked();
     EXPECT_EQ(f->panelpicture->geometry().bottom(), f->Panel_main->height() - 1);
-    f->Top1->trigger();
+    f->chrome->Top1->trigger();
     EXPECT_EQ(f->panelpicture->y(), 0);
-    f->Hide1->trigger();
+    f->chrome->Hide1->trigger();
     EXPECT_TRUE(f->panelpicture->isHidden());
 
-    f->Label_side->clicked();
+    f->chrome->Label_side->clicked();
     EXPECT_FALSE(f->sideBarRight());
     EXPECT_EQ(f->Panel1->x(), 0);
 }
 
 TEST_F(ChromeTest, MaximizeRestoreAndTheAboutToggle)
 {
-    f->Label_3->clicked();
+    f->chrome->Label_3->clicked();
     EXPECT_TRUE(f->isMaximized());
-    f->Image4->doubleClicked();
+    f->chrome->Image4->doubleClicked();
     EXPECT_FALSE(f->isMaximized());
 
     show(QStringLiteral("p.bmp"));
     f->st.toolbar_on = true;
-    f->Label6->clicked();
+    f->chrome->Label6->clicked();
     EXPECT_FALSE(f->Panel2->isHidden());
     EXPECT_TRUE(f->Image1->isHidden());
-    f->Label6->clicked();
+    f->chrome->Label6->clicked();
     EXPECT_TRUE(f->Panel2->isHidden());
     EXPECT_FALSE(f->Image1->isHidden());
     EXPECT_FALSE(f->panelpicture->isHidden()) << "the picture comes back with its strip";
@@ -134,11 +134,11 @@ TEST_F(ChromeTest, ExitAsksAboutTheTextThenTheMapAndCancelKeepsTheWindow)
     const QByteArray before = readFileBytes(settingsPath);
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file"), Dialogs::Answer::Cancel);
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save the HIM-file"), Dialogs::Answer::No);
-    f->Label5->clicked();
+    f->chrome->Label5->clicked();
     EXPECT_TRUE(f->isVisible());
     EXPECT_EQ(readFileBytes(settingsPath), before) << "not closed, so nothing saved";
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file"), Dialogs::Answer::No);
-    f->Label5->clicked();
+    f->chrome->Label5->clicked();
     EXPECT_FALSE(f->isVisible());
     EXPECT_NE(readFileBytes(settingsPath), before);
 }
@@ -147,7 +147,7 @@ TEST_F(ChromeTest, LogoSetAtItsPlaceAndBroughtBack)
 {
     show(QStringLiteral("p.bmp"));
     f->Image1->setGeometry(11, 22, 240, 160);
-    QTest::mouseClick(f->but_logo, Qt::LeftButton);
+    QTest::mouseClick(f->about->but_logo, Qt::LeftButton);
     const QJsonObject s = stored();
     EXPECT_EQ(s.value(QStringLiteral("logo")).toString(), folder + QStringLiteral("p.bmp"));
     EXPECT_EQ(s.value(QStringLiteral("logotop")).toInt(), 22);
@@ -155,16 +155,16 @@ TEST_F(ChromeTest, LogoSetAtItsPlaceAndBroughtBack)
     EXPECT_EQ(s.value(QStringLiteral("logowidth")).toInt(), 240);
     EXPECT_EQ(s.value(QStringLiteral("logoheight")).toInt(), 160);
     EXPECT_EQ(s.value(QStringLiteral("uselogo")).toInt(), 1);
-    EXPECT_TRUE(f->CheckBox1->isChecked());
+    EXPECT_TRUE(f->about->CheckBox1->isChecked());
 
     show(QStringLiteral("q.bmp"));
-    f->Label14->clicked();
+    f->chrome->Label14->clicked();
     EXPECT_EQ(f->st.shown_path, folder + QStringLiteral("p.bmp"));
     f->close();
 
     // The next start shows the logo stretched to where it was, with "Use logo" ticked.
     auto again = open();
-    EXPECT_TRUE(again->CheckBox1->isChecked());
+    EXPECT_TRUE(again->about->CheckBox1->isChecked());
     EXPECT_EQ(again->st.shown_path, folder + QStringLiteral("p.bmp"));
     EXPECT_EQ(again->Image1->geometry(), QRect(11, 22, 240, 160));
 }
@@ -173,7 +173,7 @@ TEST_F(ChromeTest, BackgroundColourOkAndCancel)
 {
     show(QStringLiteral("p.bmp"));
     dialogs.expectColour(QColor(0, 0, 128));
-    QTest::mouseClick(f->b_color, Qt::LeftButton);
+    QTest::mouseClick(f->background->b_color, Qt::LeftButton);
     EXPECT_EQ(f->Panel_main->color(), QColor(0, 0, 128));
     EXPECT_EQ(f->st.main_bgcolor, WinColor::fromQColor(QColor(0, 0, 128)));
     show(QStringLiteral("q.bmp"));
@@ -183,7 +183,7 @@ TEST_F(ChromeTest, BackgroundColourOkAndCancel)
     writeFileBytes(folder + QStringLiteral("p.him"), "1\r\n0\r\n0\r\n120\r\n80\r\n65280\r\n\r\n\r\n\r\n");
     show(QStringLiteral("p.bmp"));
     dialogs.expectColour(QColor());
-    f->b_colorClick();
+    f->background->b_colorClick();
     EXPECT_EQ(f->Panel_main->color(), QColor(0, 255, 0));
     EXPECT_EQ(f->st.main_bgcolor, 65280u);
 }
@@ -191,12 +191,12 @@ TEST_F(ChromeTest, BackgroundColourOkAndCancel)
 TEST_F(ChromeTest, NewTextAndTheHomePage)
 {
     show(QStringLiteral("p.bmp"));
-    f->Label_new->clicked();
+    f->chrome->Label_new->clicked();
     EXPECT_EQ(f->st.cur_file, QStringLiteral("untitled.txt"));
     EXPECT_EQ(f->Edit1->text(), QStringLiteral("untitled.txt"));
     EXPECT_FALSE(f->RichEdit1->isHidden());
     EXPECT_TRUE(f->Image1->isHidden());
     EXPECT_TRUE(f->RichEdit1->toPlainText().isEmpty());
-    f->Label4->clicked();
+    f->about->Label4->clicked();
     EXPECT_EQ(platform.opened.value(0), QStringLiteral(GLIMMER_HOMEPAGE));
 }

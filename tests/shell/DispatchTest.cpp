@@ -54,7 +54,7 @@ TEST_F(DispatchTest, PictureIsShownCentredAtNaturalSizeWithItsStrip)
     // Each half rounded on its own: width 644 -> 322 - round(50.5) = 322 - 50.
     EXPECT_EQ(f->Panel_main->width(), 644);
     EXPECT_EQ(f->Image1->pos(), QPoint(322 - 50, 300 - 25));
-    EXPECT_EQ(f->st.view_kind, 1);
+    EXPECT_EQ(f->st.view_kind, ViewKind::Picture);
     EXPECT_EQ(f->st.shown_path, folder + QStringLiteral("shot.bmp"));
     EXPECT_EQ(f->Edit1->text(), QStringLiteral("shot.bmp"));
     EXPECT_EQ(f->Edit1->toolTip(), folder + QStringLiteral("shot.bmp"));
@@ -73,7 +73,7 @@ TEST_F(DispatchTest, ProgramsAreStartedAndLeaveTheShownFileAlone)
         EXPECT_EQ(f->st.shown_path, folder + QStringLiteral("a.bmp")) << name;
         EXPECT_EQ(f->Edit1->text(), QStringLiteral("a.bmp")) << name;
         EXPECT_FALSE(f->Image1->isHidden()) << name;
-        EXPECT_EQ(f->st.view_kind, 1);
+        EXPECT_EQ(f->st.view_kind, ViewKind::Picture);
     }
     // A zone command hands over what is started: a program path or a web address.
     f->st.cur_file = QStringLiteral("a.bmp");
@@ -103,9 +103,9 @@ TEST_F(DispatchTest, TextsOpenInTheTextFontAndColoursAndRichTextOnWhite)
     EXPECT_EQ(f->RichEdit1->palette().color(QPalette::Text), QColor(255, 0, 0));
     EXPECT_EQ(f->RichEdit1->font(), f->st.editor_font);
     EXPECT_EQ(f->st.cp_mode, QStringLiteral("win"));
-    EXPECT_EQ(f->BitBtn3->text(), QStringLiteral("WIN"));
+    EXPECT_EQ(f->text->BitBtn3->text(), QStringLiteral("WIN"));
     EXPECT_FALSE(f->textModified());
-    EXPECT_EQ(f->st.view_kind, 0);
+    EXPECT_EQ(f->st.view_kind, ViewKind::Text);
     EXPECT_FALSE(f->paneltext->isHidden());
     EXPECT_TRUE(f->panelpicture->isHidden());
 
@@ -124,7 +124,7 @@ TEST_F(DispatchTest, WebPageShownAsTextWhileSourceIsOn)
     show(QStringLiteral("page.htm"));
     EXPECT_FALSE(f->RichEdit1->isHidden());
     EXPECT_EQ(f->RichEdit1->toPlainText(), QStringLiteral("<p>hi</p>"));
-    EXPECT_EQ(f->st.view_kind, 0);
+    EXPECT_EQ(f->st.view_kind, ViewKind::Text);
 }
 
 TEST_F(DispatchTest, FailuresKeepWhatWasShown)
@@ -143,7 +143,7 @@ TEST_F(DispatchTest, FailuresKeepWhatWasShown)
     f->st.cur_file = QStringLiteral("gone.txt");
     guarded(dialogs, [&] { f->ShowFile(); });
     EXPECT_EQ(f->st.shown_path, folder + QStringLiteral("good.bmp"));
-    EXPECT_EQ(f->st.view_kind, 1);
+    EXPECT_EQ(f->st.view_kind, ViewKind::Picture);
     EXPECT_EQ(f->windowTitle(), folder);
 }
 
@@ -156,8 +156,8 @@ TEST_F(DispatchTest, HistoryViewTakesTheFolderOfTheSelectedLine)
     f->st.hist_list = {other + QStringLiteral("n.txt")};
     f->st.hist_count = 1;
     f->st.hist_pos = 0;
-    f->fileListModel->setEntries({ListEntry{QStringLiteral("n.txt"), 1}});
-    f->ListView1->setCurrentIndex(f->fileListModel->index(0));
+    f->fileList->fileListModel->setEntries({ListEntry{QStringLiteral("n.txt"), 1}});
+    f->fileList->ListView1->setCurrentIndex(f->fileList->fileListModel->index(0));
     f->st.hist_view = true;
     show(QStringLiteral("n.txt"));
     EXPECT_EQ(f->RichEdit1->toPlainText(), QStringLiteral("from other"));
@@ -185,11 +185,11 @@ TEST_F(DispatchTest, SaveTextAsksAndWritesInTheFilesOwnEncoding)
     f->RichEdit1->document()->setModified(true);
     f->Edit1->setText(QStringLiteral("copy.RTF"));
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("copy.RTF"), Dialogs::Answer::Yes);
-    f->BitBtn4Click();
+    f->text->BitBtn4Click();
     EXPECT_TRUE(readFileBytes(folder + QStringLiteral("copy.RTF")).startsWith("{\\rtf"));
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("ru.txt")), cp1251);
     QStringList names;
-    for (const ListEntry &e : f->fileListModel->entries())
+    for (const ListEntry &e : f->fileList->fileListModel->entries())
         names << e.caption;
     EXPECT_TRUE(names.contains(QStringLiteral("copy.RTF")));
 

@@ -20,7 +20,7 @@ namespace {
 QStringList captions(const TForm1 &f)
 {
     QStringList out;
-    for (const ListEntry &e : f.fileListModel->entries())
+    for (const ListEntry &e : f.fileList->fileListModel->entries())
         out << e.caption;
     return out;
 }
@@ -76,20 +76,20 @@ TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces)
                               "DriveComboBox1", "All1", "Blue1", "Green1", "Red1", "Executable1", "History1",
                               "Top1", "Bottom1", "Hide1"})
         EXPECT_NE(f->findChild<QObject *>(QString::fromLatin1(other)), nullptr) << other;
-    EXPECT_EQ(f->Timer1->interval(), 10000);
-    EXPECT_TRUE(f->Timer1->isActive());
-    EXPECT_EQ(f->Timer2->interval(), 200);
-    EXPECT_FALSE(f->Timer2->isActive());
-    EXPECT_EQ(f->TimerSS->interval(), 3000);
-    EXPECT_FALSE(f->TimerSS->isActive());
+    EXPECT_EQ(f->chrome->Timer1->interval(), 10000);
+    EXPECT_TRUE(f->chrome->Timer1->isActive());
+    EXPECT_EQ(f->mapEditor->Timer2->interval(), 200);
+    EXPECT_FALSE(f->mapEditor->Timer2->isActive());
+    EXPECT_EQ(f->slideShow->TimerSS->interval(), 3000);
+    EXPECT_FALSE(f->slideShow->TimerSS->isActive());
 
     // The side bar: 156 wide on the right, its children in an inner width of 154.
     EXPECT_EQ(f->Panel1->geometry(), QRect(f->width() - 156, 0, 156, f->height()));
     EXPECT_EQ(f->Panel4->geometry(), QRect(1, f->height() - 21, 154, 20));
-    EXPECT_EQ(f->ListView1->geometry(), QRect(1, 89, 154, f->height() - 110));
+    EXPECT_EQ(f->fileList->ListView1->geometry(), QRect(1, 89, 154, f->height() - 110));
     EXPECT_EQ(f->Panel_main->geometry(), QRect(0, 0, f->width() - 156, f->height()));
     EXPECT_EQ(f->Label_state->text(), QStringLiteral("Glimmerdeck"));
-    EXPECT_EQ(f->ImageList1.size(), 6);
+    EXPECT_EQ(f->fileList->ImageList1.size(), 6);
 }
 
 TEST_F(WindowTest, FirstRunOpensFullWidthAndWritesEverySettingButTheLogo)
@@ -102,7 +102,7 @@ TEST_F(WindowTest, FirstRunOpensFullWidthAndWritesEverySettingButTheLogo)
     EXPECT_FALSE(f->st.toolbar_on);
     EXPECT_TRUE(f->sideBarRight());
     EXPECT_TRUE(f->toolStripsTop());
-    EXPECT_EQ(f->st.view_kind, 999);
+    EXPECT_EQ(f->st.view_kind, ViewKind::StartPanel);
     EXPECT_EQ(f->st.cur_path, programDir);
     EXPECT_EQ(f->windowTitle(), programDir);
     EXPECT_EQ(captions(*f), (QStringList{QStringLiteral("sub"), QStringLiteral("b.txt")}));
@@ -113,7 +113,7 @@ TEST_F(WindowTest, FirstRunOpensFullWidthAndWritesEverySettingButTheLogo)
     const int w = screen.width() - 156, h = screen.height() - 27;
     EXPECT_EQ(f->Panel2->pos(), QPoint(int(std::nearbyint((w - 437) / 2.0)), int(std::nearbyint((h - 549) / 2.0))));
     EXPECT_FALSE(f->Panel2->isHidden());
-    EXPECT_EQ(f->Label_time->text().size(), 5);
+    EXPECT_EQ(f->chrome->Label_time->text().size(), 5);
 
     f->close();
     const QJsonObject s = stored();
@@ -222,7 +222,7 @@ TEST_F(WindowTest, DeletedLastFolderFallsBackToTheRoot)
     auto f = open();
     EXPECT_EQ(f->st.cur_path, QStringLiteral("/"));
     EXPECT_EQ(f->windowTitle(), QStringLiteral("/"));
-    EXPECT_FALSE(f->fileListModel->entries().isEmpty());
+    EXPECT_FALSE(f->fileList->fileListModel->entries().isEmpty());
 }
 
 TEST_F(WindowTest, ValueOfTheWrongFormEndsStartUpWithWhatWasApplied)
@@ -234,8 +234,8 @@ TEST_F(WindowTest, ValueOfTheWrongFormEndsStartUpWithWhatWasApplied)
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_FALSE(f->sideBarRight());                                       // applied before the error
     EXPECT_NE(f->RichEdit1->font().family(), QStringLiteral("DejaVu Serif")); // skipped
-    EXPECT_TRUE(f->fileListModel->entries().isEmpty());                     // no first listing
-    EXPECT_NE(f->st.view_kind, 999);
+    EXPECT_TRUE(f->fileList->fileListModel->entries().isEmpty());                     // no first listing
+    EXPECT_NE(f->st.view_kind, ViewKind::StartPanel);
 }
 
 TEST_F(WindowTest, DamagedSettingsFileIsReportedKeptAndTheProgramStarts)
@@ -243,7 +243,7 @@ TEST_F(WindowTest, DamagedSettingsFileIsReportedKeptAndTheProgramStarts)
     store("{ this is not json");
     dialogs.expectMessage(QStringLiteral("is damaged and was kept as"));
     auto f = open();
-    EXPECT_EQ(f->st.view_kind, 999);
+    EXPECT_EQ(f->st.view_kind, ViewKind::StartPanel);
     f->close();
     EXPECT_TRUE(stored().contains(QStringLiteral("width")));
     const QStringList aside =
@@ -270,7 +270,7 @@ TEST_F(WindowTest, FileArgumentListsItsFolderWithoutHistory)
     auto g = open(tmp.path() + QStringLiteral("/nowhere/ghost.jpg"));
     EXPECT_EQ(g->st.cur_path, tmp.path() + QStringLiteral("/nowhere/"));
     EXPECT_EQ(g->st.cur_file, QStringLiteral("ghost.jpg"));
-    EXPECT_TRUE(g->fileListModel->entries().isEmpty());
+    EXPECT_TRUE(g->fileList->fileListModel->entries().isEmpty());
 }
 
 TEST_F(WindowTest, FilterButtonsAndMenuEntriesSetTheKind)
@@ -280,11 +280,11 @@ TEST_F(WindowTest, FilterButtonsAndMenuEntriesSetTheKind)
         touch(programDir + QString::fromLatin1(n));
     auto f = open();
     const struct { QToolButton *button; QAction *action; int kind; QStringList shown; } rows[] = {
-        {f->SpeedButton2, f->Green1, 2, {"folder", "a.jpg"}},
-        {f->SpeedButton1, f->Blue1, 1, {"folder", "b.txt"}},
-        {f->SpeedButton3, f->Red1, 3, {"folder", "c.htm"}},
-        {f->SpeedButton4, f->Executable1, 5, {"folder", "d.exe", "e.desktop"}},
-        {f->SpeedButton5, f->All1, 6, {"folder", "a.jpg", "b.txt", "c.htm", "d.exe", "e.desktop"}},
+        {f->fileList->SpeedButton2, f->fileList->Green1, 2, {"folder", "a.jpg"}},
+        {f->fileList->SpeedButton1, f->fileList->Blue1, 1, {"folder", "b.txt"}},
+        {f->fileList->SpeedButton3, f->fileList->Red1, 3, {"folder", "c.htm"}},
+        {f->fileList->SpeedButton4, f->fileList->Executable1, 5, {"folder", "d.exe", "e.desktop"}},
+        {f->fileList->SpeedButton5, f->fileList->All1, 6, {"folder", "a.jpg", "b.txt", "c.htm", "d.exe", "e.desktop"}},
     };
     for (const auto &r : rows) {
         f->st.show_kind = -1;
@@ -295,8 +295,8 @@ TEST_F(WindowTest, FilterButtonsAndMenuEntriesSetTheKind)
         r.action->trigger();
         EXPECT_EQ(f->st.show_kind, r.kind);
         EXPECT_EQ(captions(*f), r.shown);
-        EXPECT_FALSE(f->ListView1->isHidden());
-        EXPECT_FALSE(f->ListView1->currentIndex().isValid());
+        EXPECT_FALSE(f->fileList->ListView1->isHidden());
+        EXPECT_FALSE(f->fileList->ListView1->currentIndex().isValid());
     }
 }
 
@@ -324,17 +324,17 @@ TEST_F(WindowTest, CaptionStripMovesAndGripResizesOnlyInTheNormalState)
         QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, start + delta);
     };
     const QPoint before = f->pos();
-    drag(f->Image4, QPoint(40, 25));
+    drag(f->chrome->Image4, QPoint(40, 25));
     EXPECT_EQ(f->pos(), before + QPoint(40, 25));
-    drag(f->Label5, QPoint(-10, 5)); // a hot spot on the strip moves the window too
+    drag(f->chrome->Label5, QPoint(-10, 5)); // a hot spot on the strip moves the window too
     EXPECT_EQ(f->pos(), before + QPoint(30, 30));
 
     const QSize size = f->size();
-    drag(f->Image6, QPoint(30, 20));
+    drag(f->chrome->Image6, QPoint(30, 20));
     EXPECT_EQ(f->size(), size + QSize(30, 20));
 
     f->setWindowState(Qt::WindowMaximized);
     const QRect maximized = f->geometry();
-    drag(f->Image4, QPoint(40, 25));
+    drag(f->chrome->Image4, QPoint(40, 25));
     EXPECT_EQ(f->geometry(), maximized);
 }

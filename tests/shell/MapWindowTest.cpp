@@ -100,7 +100,7 @@ TEST_F(MapWindowTest, SavingKeepsEveryLineButTheHeaderAndHidesTheFile)
     writeFileBytes(folder + QStringLiteral("desk.him"), before);
     show(QStringLiteral("desk.bmp"));
     f->Image1->setGeometry(1, 2, 300, 150);
-    f->SaveHIMfile1->trigger();
+    f->mapEditor->SaveHIMfile1->trigger();
     QStringList expected = mapLines();
     expected[1] = QStringLiteral("1");
     expected[2] = QStringLiteral("2");
@@ -108,7 +108,7 @@ TEST_F(MapWindowTest, SavingKeepsEveryLineButTheHeaderAndHidesTheFile)
     expected[4] = QStringLiteral("150");
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("desk.him")), him(expected));
     EXPECT_TRUE(readFileBytes(folder + QStringLiteral(".hidden")).contains("desk.him"));
-    f->SaveHIMfile1->trigger(); // twice in a row
+    f->mapEditor->SaveHIMfile1->trigger(); // twice in a row
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("desk.him")), him(expected));
     EXPECT_EQ(readFileBytes(folder + QStringLiteral(".hidden")).count("desk.him"), 1);
 }
@@ -152,14 +152,14 @@ TEST_F(MapWindowTest, DeletingAChangedMapAsksToDeleteThenToSave)
                    Dialogs::Answer::Yes);
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save the HIM-file for this picture?"),
                    Dialogs::Answer::Yes);
-    f->DeleteHIMfile1->trigger();
+    f->mapEditor->DeleteHIMfile1->trigger();
     EXPECT_TRUE(QFile::exists(folder + QStringLiteral("desk.him"))) << "written anew after the deletion";
     EXPECT_EQ(f->st.him_list.size(), 9 + 2 * 19);
 
     // Without changes: deleted, and the picture comes back centred without zones.
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Delete the HIM-file"), Dialogs::Answer::Yes);
-    f->DeleteHIMfile1->trigger();
+    f->mapEditor->DeleteHIMfile1->trigger();
     EXPECT_FALSE(QFile::exists(folder + QStringLiteral("desk.him")));
     EXPECT_TRUE(f->st.him_list.isEmpty());
-    f->DeleteHIMfile1->trigger(); // no file: no question
+    f->mapEditor->DeleteHIMfile1->trigger(); // no file: no question
 }

@@ -47,7 +47,7 @@ struct NavigationTest : WindowTest {
     QStringList captions() const
     {
         QStringList out;
-        for (const ListEntry &e : f->fileListModel->entries())
+        for (const ListEntry &e : f->fileList->fileListModel->entries())
             out << e.caption;
         return out;
     }
@@ -56,15 +56,15 @@ struct NavigationTest : WindowTest {
 
     void select(const QString &caption)
     {
-        const QModelIndex index = f->fileListModel->index(rowOf(caption));
+        const QModelIndex index = f->fileList->fileListModel->index(rowOf(caption));
         ASSERT_TRUE(index.isValid()) << caption.toStdString();
-        f->ListView1->setCurrentIndex(index);
+        f->fileList->ListView1->setCurrentIndex(index);
     }
 
     void click(const QString &caption)
     {
         select(caption);
-        f->ListView1Click();
+        f->fileList->ListView1Click();
     }
 
     QStringList history() const
@@ -85,20 +85,20 @@ TEST_F(NavigationTest, HistoryRecordsInsertsAfterTheCurrentEntryAndWalksBackAndF
     click(QStringLiteral("c.htm"));
     EXPECT_EQ(history(), (QStringList{"a.jpg", "b.txt", "c.htm"}));
     EXPECT_EQ(f->st.hist_pos, 2);
-    f->Labelback->clicked();
+    f->chrome->Labelback->clicked();
     EXPECT_EQ(f->st.shown_path, root + QStringLiteral("one/b.txt"));
-    f->speedbutton2Click();
+    f->history->speedbutton2Click();
     EXPECT_EQ(f->st.cur_file, QStringLiteral("a.jpg"));
-    f->speedbutton2Click(); // nothing before the first
+    f->history->speedbutton2Click(); // nothing before the first
     EXPECT_EQ(f->st.hist_pos, 0);
     click(QStringLiteral("d.bmp"));
     EXPECT_EQ(history(), (QStringList{"a.jpg", "d.bmp", "b.txt", "c.htm"}));
     EXPECT_EQ(f->st.hist_pos, 1);
-    f->Labelforward->clicked();
+    f->chrome->Labelforward->clicked();
     EXPECT_EQ(f->st.cur_file, QStringLiteral("b.txt"));
-    f->SpeedButton3Click();
+    f->history->SpeedButton3Click();
     EXPECT_EQ(f->st.cur_file, QStringLiteral("c.htm"));
-    f->SpeedButton3Click(); // nothing after the last
+    f->history->SpeedButton3Click(); // nothing after the last
     EXPECT_EQ(f->st.hist_pos, 3);
 
     // The same file twice gives two lines; a program records nothing, a shortcut does.
@@ -116,10 +116,10 @@ TEST_F(NavigationTest, BackRelistsOnlyWhenTheFolderChanges)
     list(root + QStringLiteral("two/"));
     click(QStringLiteral("e.bmp"));
     click(QStringLiteral("f.txt"));
-    f->fileListModel->setEntries({ListEntry{QStringLiteral("marker"), 1}});
-    f->speedbutton2Click(); // e.bmp, same folder as f.txt: the list is not rebuilt
+    f->fileList->fileListModel->setEntries({ListEntry{QStringLiteral("marker"), 1}});
+    f->history->speedbutton2Click(); // e.bmp, same folder as f.txt: the list is not rebuilt
     EXPECT_EQ(captions(), QStringList{QStringLiteral("marker")});
-    f->speedbutton2Click(); // a.jpg in "one": listed first
+    f->history->speedbutton2Click(); // a.jpg in "one": listed first
     EXPECT_EQ(f->st.cur_path, root + QStringLiteral("one/"));
     EXPECT_TRUE(captions().contains(QStringLiteral("a.jpg")));
 }
@@ -130,22 +130,22 @@ TEST_F(NavigationTest, HistoryViewListsKindsSelectsTheCurrentEntryAndLeadsUpToTh
     EXPECT_FALSE(f->st.hist_view);
     for (const char *n : {"a.jpg", "b.txt", "c.htm", "run.lnk"})
         click(QString::fromLatin1(n));
-    f->speedbutton2Click();
-    f->History1->trigger();
+    f->history->speedbutton2Click();
+    f->fileList->History1->trigger();
     EXPECT_TRUE(f->st.hist_view);
     EXPECT_EQ(captions(), (QStringList{"a.jpg", "b.txt", "c.htm", "run.lnk"}));
     QList<int> kinds;
-    for (const ListEntry &e : f->fileListModel->entries())
+    for (const ListEntry &e : f->fileList->fileListModel->entries())
         kinds << e.kind;
     EXPECT_EQ(kinds, (QList<int>{2, 1, 3, 1}));
-    EXPECT_EQ(f->ListView1->selectionModel()->selectedRows().value(0).row(), 2);
+    EXPECT_EQ(f->fileList->ListView1->selectionModel()->selectedRows().value(0).row(), 2);
     EXPECT_EQ(f->st.cur_path, QStringLiteral("/"));
     // Viewing from the history records nothing and takes the line's folder.
     click(QStringLiteral("b.txt"));
     EXPECT_EQ(f->st.hist_count, 4);
     EXPECT_EQ(f->st.shown_path, root + QStringLiteral("one/b.txt"));
     f->FolderUp();
-    EXPECT_TRUE(f->topLevelShown());
+    EXPECT_TRUE(f->fileList->topLevelShown());
 }
 
 TEST_F(NavigationTest, FolderUpAndTheTopLevelView)
@@ -155,31 +155,31 @@ TEST_F(NavigationTest, FolderUpAndTheTopLevelView)
     EXPECT_EQ(f->st.cur_path, root + QStringLiteral("one/"));
     list(QStringLiteral("/"));
     f->FolderUp();
-    ASSERT_TRUE(f->topLevelShown());
+    ASSERT_TRUE(f->fileList->topLevelShown());
     EXPECT_TRUE(f->st.cur_path.isEmpty());
     EXPECT_EQ(captions(), (QStringList{"/ [system]", "two [data]", "History", "Desktop", "Programs", "Control Panel"}));
     f->FolderUp(); // already at the top: nothing changes
-    EXPECT_TRUE(f->topLevelShown());
+    EXPECT_TRUE(f->fileList->topLevelShown());
 
     click(QStringLiteral("two [data]"));
     EXPECT_EQ(f->st.cur_path, root + QStringLiteral("two/"));
-    EXPECT_FALSE(f->topLevelShown());
-    f->Label10Click();
+    EXPECT_FALSE(f->fileList->topLevelShown());
+    f->fileList->Label10Click();
     click(QStringLiteral("Desktop"));
     EXPECT_EQ(f->st.cur_path, platform.desktop);
-    f->Label10Click();
+    f->fileList->Label10Click();
     click(QStringLiteral("Programs")); // no such folder: the top-level view again
-    EXPECT_TRUE(f->topLevelShown());
+    EXPECT_TRUE(f->fileList->topLevelShown());
     click(QStringLiteral("Control Panel"));
     EXPECT_EQ(platform.controlPanelOpened, 1);
     // A filter button while the top-level view is shown shows it again.
-    f->SpeedButton2->click();
-    EXPECT_TRUE(f->topLevelShown());
+    f->fileList->SpeedButton2->click();
+    EXPECT_TRUE(f->fileList->topLevelShown());
 }
 
 TEST_F(NavigationTest, RightButtonGoesUpOrOpensTheMenuForTheSelectedEntry)
 {
-    QWidget *vp = f->ListView1->viewport();
+    QWidget *vp = f->fileList->ListView1->viewport();
     list(root + QStringLiteral("one/sub/"));
     QTest::mousePress(vp, Qt::RightButton, Qt::NoModifier, QPoint(25, 200));
     EXPECT_EQ(f->st.cur_path, root + QStringLiteral("one/"));
@@ -188,26 +188,26 @@ TEST_F(NavigationTest, RightButtonGoesUpOrOpensTheMenuForTheSelectedEntry)
 
     list(root + QStringLiteral("one/"));
     select(QStringLiteral("a.jpg"));
-    f->ListView1MouseDown(Qt::RightButton, QPoint(20, 5)); // exactly 20: nothing
-    EXPECT_TRUE(f->PopupMenu2->isHidden());
-    f->ListView1MouseDown(Qt::RightButton, QPoint(10, 5));
-    EXPECT_FALSE(f->PopupMenu2->isHidden());
-    EXPECT_TRUE(f->Centerwallpaper1->isVisible() && f->Slideshow1->isVisible() && f->Copy2->isVisible());
-    f->PopupMenu2->close();
+    f->fileList->ListView1MouseDown(Qt::RightButton, QPoint(20, 5)); // exactly 20: nothing
+    EXPECT_TRUE(f->fileList->PopupMenu2->isHidden());
+    f->fileList->ListView1MouseDown(Qt::RightButton, QPoint(10, 5));
+    EXPECT_FALSE(f->fileList->PopupMenu2->isHidden());
+    EXPECT_TRUE(f->fileList->Centerwallpaper1->isVisible() && f->fileList->Slideshow1->isVisible() && f->fileList->Copy2->isVisible());
+    f->fileList->PopupMenu2->close();
     select(QStringLiteral("sub"));
-    f->ListView1MouseDown(Qt::RightButton, QPoint(10, 5));
-    EXPECT_FALSE(f->Copy2->isVisible());
-    EXPECT_FALSE(f->Move1->isVisible());
-    EXPECT_TRUE(f->Delete1->isVisible());
-    EXPECT_FALSE(f->Centerwallpaper1->isVisible());
-    f->PopupMenu2->close();
+    f->fileList->ListView1MouseDown(Qt::RightButton, QPoint(10, 5));
+    EXPECT_FALSE(f->fileList->Copy2->isVisible());
+    EXPECT_FALSE(f->fileList->Move1->isVisible());
+    EXPECT_TRUE(f->fileList->Delete1->isVisible());
+    EXPECT_FALSE(f->fileList->Centerwallpaper1->isVisible());
+    f->fileList->PopupMenu2->close();
 
     // "View" acts on the entry the menu was opened for.
     select(QStringLiteral("b.txt"));
-    f->ListView1MouseDown(Qt::RightButton, QPoint(10, 5));
-    f->PopupMenu2->close();
-    f->ListView1->clearSelection();
-    f->View1->trigger();
+    f->fileList->ListView1MouseDown(Qt::RightButton, QPoint(10, 5));
+    f->fileList->PopupMenu2->close();
+    f->fileList->ListView1->clearSelection();
+    f->fileList->View1->trigger();
     EXPECT_EQ(f->st.shown_path, root + QStringLiteral("one/b.txt"));
 }
 
@@ -220,7 +220,7 @@ TEST_F(NavigationTest, ModifiedTextIsOfferedBeforeAnotherFileIsShown)
     EXPECT_EQ(f->st.shown_path, root + QStringLiteral("one/b.txt"));
     EXPECT_EQ(f->st.hist_count, 1);
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file"), Dialogs::Answer::Cancel);
-    EXPECT_TRUE(f->ListView1KeyDown(Qt::Key_A)); // any key asks first
+    EXPECT_TRUE(f->fileList->ListView1KeyDown(Qt::Key_A)); // any key asks first
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file"), Dialogs::Answer::No);
     click(QStringLiteral("a.jpg"));
     EXPECT_EQ(f->st.shown_path, root + QStringLiteral("one/a.jpg"));
@@ -230,18 +230,18 @@ TEST_F(NavigationTest, CursorKeysShowTheNeighbouringFileAsymmetrically)
 {
     // one/: sub, a.jpg, b.txt, c.htm, d.bmp, run.lnk, setup.exe
     select(QStringLiteral("a.jpg"));
-    EXPECT_TRUE(f->ListView1KeyDown(Qt::Key_Down));
+    EXPECT_TRUE(f->fileList->ListView1KeyDown(Qt::Key_Down));
     EXPECT_EQ(f->st.cur_file, QStringLiteral("b.txt"));
-    EXPECT_EQ(f->ListView1->currentIndex().row(), rowOf(QStringLiteral("b.txt")));
+    EXPECT_EQ(f->fileList->ListView1->currentIndex().row(), rowOf(QStringLiteral("b.txt")));
     select(QStringLiteral("a.jpg"));
-    EXPECT_FALSE(f->ListView1KeyDown(Qt::Key_Up)); // onto the folder: nothing shown
+    EXPECT_FALSE(f->fileList->ListView1KeyDown(Qt::Key_Up)); // onto the folder: nothing shown
     EXPECT_EQ(f->st.cur_file, QStringLiteral("b.txt"));
     select(QStringLiteral("sub"));
-    EXPECT_FALSE(f->ListView1KeyDown(Qt::Key_Down)); // from a folder: nothing shown
+    EXPECT_FALSE(f->fileList->ListView1KeyDown(Qt::Key_Down)); // from a folder: nothing shown
     select(QStringLiteral("setup.exe"));
-    EXPECT_FALSE(f->ListView1KeyDown(Qt::Key_Down)); // the last entry
+    EXPECT_FALSE(f->fileList->ListView1KeyDown(Qt::Key_Down)); // the last entry
     select(QStringLiteral("c.htm"));
-    EXPECT_TRUE(f->ListView1KeyDown(Qt::Key_Up));
+    EXPECT_TRUE(f->fileList->ListView1KeyDown(Qt::Key_Up));
     EXPECT_EQ(f->st.cur_file, QStringLiteral("b.txt"));
     EXPECT_EQ(history(), (QStringList{"b.txt", "b.txt"}));
 }
@@ -249,8 +249,8 @@ TEST_F(NavigationTest, CursorKeysShowTheNeighbouringFileAsymmetrically)
 TEST_F(NavigationTest, ClickOnEmptySpaceOnlySwitchesTheSourceViewOff)
 {
     f->st.html_source = true;
-    f->ListView1->clearSelection();
-    f->ListView1Click();
+    f->fileList->ListView1->clearSelection();
+    f->fileList->ListView1Click();
     EXPECT_FALSE(f->st.html_source);
     EXPECT_TRUE(f->st.shown_path.isEmpty());
 }

@@ -1,6 +1,15 @@
 #pragma once
 
+#include "browser/FileListController.h"
+#include "browser/HistoryController.h"
+#include "maps/MapEditorController.h"
+#include "picture/BackgroundController.h"
+#include "picture/SlideShowController.h"
+#include "shell/AboutController.h"
+#include "shell/ChromeController.h"
+#include "shell/Guard.h"
 #include "shell/TForm1.h"
+#include "views/TextController.h"
 #include "support/FakePlatform.h"
 #include "support/Fixtures.h"
 #include "support/ScriptedDialogs.h"

@@ -74,7 +74,7 @@ struct ZoneWindowTest : WindowTest {
 
     void TearDown() override
     {
-        f->HIMGmenu->hide();
+        f->mapEditor->HIMGmenu->hide();
         EXPECT_TRUE(dialogs.allAnswered());
     }
 
@@ -134,9 +134,7 @@ struct ZoneWindowTest : WindowTest {
     // The map editor's switch, as the editor shows it while it is on.
     void switchEditorOn()
     {
-        auto *butWork = new QToolButton(f->panelpicture);
-        butWork->setObjectName(QStringLiteral("but_work"));
-        butWork->setText(QStringLiteral("edit"));
+        f->mapEditor->but_work->setText(QStringLiteral("edit"));
     }
 
     QPoint menuPosFor(QPoint p) const
@@ -154,8 +152,8 @@ TEST_F(ZoneWindowTest, HoverNamesTheZoneAndLeavingItDisarmsTheCommand)
     f->Panel_SS->show();
     f->Panel_zoom->move(300, 400);
     f->Panel_zoom->show();
-    f->Label_new->setText(QStringLiteral("new"));
-    f->Label14->setText(QStringLiteral("14"));
+    f->chrome->Label_new->setText(QStringLiteral("new"));
+    f->chrome->Label14->setText(QStringLiteral("14"));
 
     hover({10, 10}); // the far corner is inside
     EXPECT_EQ(cursor(), Qt::PointingHandCursor);
@@ -171,8 +169,8 @@ TEST_F(ZoneWindowTest, HoverNamesTheZoneAndLeavingItDisarmsTheCommand)
     EXPECT_EQ(f->st.mouse_y, 30);
     EXPECT_TRUE(f->Panel_SS->isHidden());
     EXPECT_TRUE(f->Panel_zoom->isHidden());
-    EXPECT_TRUE(f->Label_new->text().isEmpty());
-    EXPECT_TRUE(f->Label14->text().isEmpty());
+    EXPECT_TRUE(f->chrome->Label_new->text().isEmpty());
+    EXPECT_TRUE(f->chrome->Label14->text().isEmpty());
     EXPECT_EQ(f->Panel1->width(), 7);
 
     hover({11, 10});
@@ -287,17 +285,17 @@ TEST_P(ZoneClickTest, ClickTable)
     f->zones->setSurfaceDragged(c.dragged);
     f->Image1->setCursor(c.tool);
     const QRect before = f->Image1->geometry();
-    f->Timer2->start();
+    f->mapEditor->Timer2->start();
 
     click(c.button, c.at);
 
-    EXPECT_FALSE(f->Timer2->isActive()) << c.name;
+    EXPECT_FALSE(f->mapEditor->Timer2->isActive()) << c.name;
     EXPECT_EQ(platform.started,
               c.effect == Effect::Run ? QStringList{QStringLiteral("/opt/run.exe")} : QStringList())
         << c.name;
-    EXPECT_EQ(f->HIMGmenu->isVisible(), c.effect == Effect::Menu) << c.name;
+    EXPECT_EQ(f->mapEditor->HIMGmenu->isVisible(), c.effect == Effect::Menu) << c.name;
     if (c.effect == Effect::Menu) {
-        EXPECT_EQ(f->HIMGmenu->pos(), menuPosFor(c.at)) << c.name;
+        EXPECT_EQ(f->mapEditor->HIMGmenu->pos(), menuPosFor(c.at)) << c.name;
     }
     const QRect after = f->Image1->geometry();
     if (c.effect == Effect::ZoomIn)
@@ -358,7 +356,7 @@ TEST_F(ZoneWindowTest, CommandIsArmedOnlyByTheMoveThatFoundIt)
     EXPECT_TRUE(platform.started.isEmpty());
     // Found, then disarmed by a move over the text surface.
     hover({20, 20});
-    f->RichEdit1MouseMove();
+    f->chrome->RichEdit1MouseMove();
     QTest::mouseClick(f->Image1, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
     EXPECT_TRUE(platform.started.isEmpty());
     // Found again: it runs once, and is disarmed after running.
@@ -382,14 +380,14 @@ TEST_P(ZoneWordTest, BuiltInWordsActAndNothingElseHappens)
 {
     const WordCase &c = GetParam();
     showMap({{QRect(0, 0, 40, 40), QString::fromLatin1(c.word)}});
-    f->TimerSS->start();
+    f->slideShow->TimerSS->start();
     click(Qt::LeftButton, {20, 20});
     c.check(*this);
     EXPECT_TRUE(platform.started.isEmpty());
     EXPECT_TRUE(platform.opened.isEmpty());
     EXPECT_EQ(f->st.cur_file, QStringLiteral("a.bmp"));
     EXPECT_EQ(f->st.cur_path, folder);
-    EXPECT_TRUE(f->TimerSS->isActive()) << "a built-in word leaves the slide show running";
+    EXPECT_TRUE(f->slideShow->TimerSS->isActive()) << "a built-in word leaves the slide show running";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -436,11 +434,11 @@ TEST_P(ZoneStartTest, ProgramsAndWebAddressesStartAsOneArgumentAndThePictureStay
     const QString command = QString::fromUtf8(c.command);
     showMap({{QRect(0, 0, 40, 40), command}});
     const QString shown = f->st.shown_path;
-    f->TimerSS->start();
+    f->slideShow->TimerSS->start();
     click(Qt::LeftButton, {20, 20});
     EXPECT_EQ(c.web ? platform.opened : platform.started, QStringList{command});
     EXPECT_TRUE((c.web ? platform.started : platform.opened).isEmpty());
-    EXPECT_FALSE(f->TimerSS->isActive()) << "the slide show stops";
+    EXPECT_FALSE(f->slideShow->TimerSS->isActive()) << "the slide show stops";
     EXPECT_TRUE(f->st.zone_cmd.isEmpty());
     EXPECT_EQ(f->st.cur_file, QStringLiteral("a.bmp"));
     EXPECT_EQ(f->st.shown_path, shown);
@@ -464,7 +462,7 @@ TEST_F(ZoneWindowTest, DocumentInAnotherFolderOpensWithItsOwnMapAndIsRecorded)
     showMap({{QRect(0, 0, 40, 40), other + QStringLiteral("b.bmp")}});
     f->AddToHistory();
     const int count = f->st.hist_count;
-    f->TimerSS->start();
+    f->slideShow->TimerSS->start();
 
     click(Qt::LeftButton, {20, 20});
 
@@ -476,10 +474,10 @@ TEST_F(ZoneWindowTest, DocumentInAnotherFolderOpensWithItsOwnMapAndIsRecorded)
     EXPECT_EQ(f->st.hist_count, count + 1);
     EXPECT_EQ(f->st.hist_list.at(f->st.hist_pos), other + QStringLiteral("b.bmp"));
     bool listed = false;
-    for (const ListEntry &e : f->fileListModel->entries())
+    for (const ListEntry &e : f->fileList->fileListModel->entries())
         listed = listed || e.caption == QStringLiteral("b.bmp");
     EXPECT_TRUE(listed) << "the file list shows the new folder";
-    EXPECT_FALSE(f->TimerSS->isActive());
+    EXPECT_FALSE(f->slideShow->TimerSS->isActive());
     EXPECT_TRUE(f->st.zone_cmd.isEmpty());
     EXPECT_EQ(cursor(), Qt::ArrowCursor);
 
@@ -509,12 +507,12 @@ TEST_P(ZoneDocumentTest, FolderRules)
     writePicture(folder + QStringLiteral("c.bmp"));
     const QString command = c.command.startsWith(u'/') ? tmp.path() + c.command : c.command;
     showMap({{QRect(0, 0, 40, 40), command}});
-    ASSERT_EQ(f->fileListModel->rowCount(), 0);
+    ASSERT_EQ(f->fileList->fileListModel->rowCount(), 0);
     click(Qt::LeftButton, {20, 20});
     EXPECT_EQ(f->st.cur_path, tmp.path() + c.folder) << c.name;
     EXPECT_EQ(f->st.cur_file, QStringLiteral("c.bmp")) << c.name;
     EXPECT_EQ(f->st.shown_path, tmp.path() + c.folder + QStringLiteral("c.bmp")) << c.name;
-    EXPECT_EQ(f->fileListModel->rowCount() > 0, c.listRebuilt) << c.name;
+    EXPECT_EQ(f->fileList->fileListModel->rowCount() > 0, c.listRebuilt) << c.name;
     EXPECT_EQ(f->st.hist_list.value(f->st.hist_pos), tmp.path() + c.folder + QStringLiteral("c.bmp"))
         << c.name;
 }

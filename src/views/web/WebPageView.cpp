@@ -3,6 +3,7 @@
 #include "core/Extension.h"
 #include "core/GlimError.h"
 #include "shell/Guard.h"
+#include "shell/controls/ControlFactory.h"
 #include "views/web/WebModule.h"
 #include "views/web/WebView.h"
 
@@ -14,32 +15,6 @@
 #include <initializer_list>
 
 namespace {
-
-QFont captionFont()
-{
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(11);
-    f.setBold(true);
-    return f;
-}
-
-QToolButton *stripButton(QWidget *strip, const char *name, QRect geometry, const QString &caption,
-                         const QString &hint)
-{
-    auto *b = new QToolButton(strip);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setGeometry(geometry);
-    b->setText(caption);
-    b->setToolTip(hint);
-    b->setAutoRaise(true);
-    b->setCursor(Qt::PointingHandCursor);
-    b->setFont(captionFont());
-    b->setFocusPolicy(Qt::NoFocus);
-    QPalette pal = b->palette();
-    pal.setColor(QPalette::ButtonText, Qt::white);
-    b->setPalette(pal);
-    return b;
-}
 
 WebView *viewFromProgramModule(QWidget *parent)
 {
@@ -53,13 +28,13 @@ WebPageView::WebPageView(QWidget *html1, QWidget *Panelhtml, QWidget *paneltext,
     : QObject(html1), m_html1(html1), m_dialogs(dialogs), m_hooks(std::move(hooks)),
       m_createView(createView ? std::move(createView) : ViewFactory(viewFromProgramModule))
 {
-    html_back = stripButton(Panelhtml, "html_back", QRect(4, 3, 49, 21), QStringLiteral("back"),
+    html_back = ControlFactory::stripButton(Panelhtml, "html_back", QRect(4, 3, 49, 21), QStringLiteral("back"),
                             QStringLiteral("Go back one page"));
-    html_fwd = stripButton(Panelhtml, "html_fwd", QRect(56, 4, 49, 21), QStringLiteral("fwd"),
+    html_fwd = ControlFactory::stripButton(Panelhtml, "html_fwd", QRect(56, 4, 49, 21), QStringLiteral("fwd"),
                            QStringLiteral("Go forward one page"));
-    html_rfr = stripButton(Panelhtml, "html_rfr", QRect(108, 4, 49, 21), QStringLiteral("refresh"),
+    html_rfr = ControlFactory::stripButton(Panelhtml, "html_rfr", QRect(108, 4, 49, 21), QStringLiteral("refresh"),
                            QStringLiteral("Load the page again"));
-    html_edit = stripButton(Panelhtml, "html_edit", QRect(160, 4, 49, 21), QStringLiteral("edit"),
+    html_edit = ControlFactory::stripButton(Panelhtml, "html_edit", QRect(160, 4, 49, 21), QStringLiteral("edit"),
                             QStringLiteral("Show the page's file as text"));
 
     but_web = new QPushButton(QStringLiteral("browser"), paneltext);
@@ -69,15 +44,11 @@ WebPageView::WebPageView(QWidget *html1, QWidget *Panelhtml, QWidget *paneltext,
     but_web->setFocusPolicy(Qt::NoFocus);
     but_web->hide();
 
-    connect(html_back, &QToolButton::clicked, this,
-            [this] { guarded(m_dialogs, [this] { html_backClick(); }); });
-    connect(html_fwd, &QToolButton::clicked, this,
-            [this] { guarded(m_dialogs, [this] { html_fwdClick(); }); });
-    connect(html_rfr, &QToolButton::clicked, this,
-            [this] { guarded(m_dialogs, [this] { html_rfrClick(); }); });
+    connectGuarded(html_back, &QToolButton::clicked, this, m_dialogs, &WebPageView::html_backClick);
+    connectGuarded(html_fwd, &QToolButton::clicked, this, m_dialogs, &WebPageView::html_fwdClick);
+    connectGuarded(html_rfr, &QToolButton::clicked, this, m_dialogs, &WebPageView::html_rfrClick);
     for (QAbstractButton *b : std::initializer_list<QAbstractButton *>{html_edit, but_web}) {
-        connect(b, &QAbstractButton::clicked, this,
-                [this, b] { guarded(m_dialogs, [this, b] { html_editClick(b); }); });
+        connectGuarded(b, &QAbstractButton::clicked, this, m_dialogs, [this, b] { html_editClick(b); });
     }
     for (QWidget *w : std::initializer_list<QWidget *>{html_back, html_fwd, html_rfr, html_edit, but_web}) {
         w->setMouseTracking(true);

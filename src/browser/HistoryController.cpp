@@ -1,13 +1,24 @@
-// The history of viewed files.
+#include "browser/HistoryController.h"
+
 #include "browser/FileKinds.h"
+#include "browser/FileListController.h"
 #include "browser/FileListModel.h"
 #include "core/Extension.h"
-#include "shell/TForm1.h"
+#include "shell/Guard.h"
 
+#include <QAction>
 #include <QListView>
 
-void TForm1::AddToHistory()
+HistoryController::HistoryController(const FormContext &ctx, FileListController &fileList, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_fileList(fileList)
 {
+    connectGuarded(m_fileList.History1, &QAction::triggered, this, m_ctx.dialogs,
+                   &HistoryController::SpeedButton1Click);
+}
+
+void HistoryController::AddToHistory()
+{
+    ProgramState &st = m_ctx.st;
     const QString ext = fileExtension(st.cur_file);
     if (ext == QLatin1String(".exe") || ext == QLatin1String(".com"))
         return;
@@ -20,9 +31,10 @@ void TForm1::AddToHistory()
     ++st.hist_pos;
 }
 
-void TForm1::historyStep(int delta)
+void HistoryController::historyStep(int delta)
 {
-    if (!mayLeaveText())
+    ProgramState &st = m_ctx.st;
+    if (!m_ctx.routines.mayLeaveText())
         return;
     const int pos = st.hist_pos + delta;
     if (pos < 0 || pos >= st.hist_count)
@@ -33,22 +45,23 @@ void TForm1::historyStep(int delta)
     st.cur_path = folderPart(line);
     // The list is rebuilt only when the folder changes.
     if (st.cur_path != folderPart(st.shown_path))
-        FillFileList();
-    ShowFile();
+        m_fileList.FillFileList();
+    m_ctx.routines.ShowFile();
 }
 
-void TForm1::speedbutton2Click()
+void HistoryController::speedbutton2Click()
 {
     historyStep(-1);
 }
 
-void TForm1::SpeedButton3Click()
+void HistoryController::SpeedButton3Click()
 {
     historyStep(+1);
 }
 
-void TForm1::ShowHistory()
+void HistoryController::ShowHistory()
 {
+    ProgramState &st = m_ctx.st;
     if (st.hist_list.isEmpty())
         return;
     st.hist_view = true;
@@ -59,17 +72,18 @@ void TForm1::ShowHistory()
         const QString ext = fileExtension(name);
         entries.append({name, isWebExt(ext) ? KindWebPage : isPictureExt(ext) ? KindPicture : KindOther});
     }
-    fileListModel->setIcons(ImageList1);
-    fileListModel->setEntries(entries);
-    ListView1->setViewMode(QListView::ListMode);
-    ListView1->setIconSize(QSize(16, 16));
-    ListView1->setGridSize(QSize());
-    selectRow(st.hist_pos);
+    QListView *list = m_fileList.ListView1;
+    m_fileList.fileListModel->setIcons(m_fileList.ImageList1);
+    m_fileList.fileListModel->setEntries(entries);
+    list->setViewMode(QListView::ListMode);
+    list->setIconSize(QSize(16, 16));
+    list->setGridSize(QSize());
+    m_fileList.selectRow(st.hist_pos);
     // The step up from the history view leads to the top-level view.
     st.cur_path = QStringLiteral("/");
 }
 
-void TForm1::SpeedButton1Click()
+void HistoryController::SpeedButton1Click()
 {
     ShowHistory();
 }

@@ -1,0 +1,452 @@
+// The file list: FillFileList and the kind filter, selection and navigation by
+// clicks, the right button and the cursor keys, the context menu, the step up
+// and the top-level view.
+#include "browser/FileListController.h"
+
+#include "browser/FileKinds.h"
+#include "browser/FileListModel.h"
+#include "browser/FolderListing.h"
+#include "core/Extension.h"
+#include "platform/Platform.h"
+#include "shell/Artwork.h"
+#include "shell/Guard.h"
+#include "shell/controls/ControlFactory.h"
+#include "shell/controls/Controls.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QToolButton>
+
+#include <utility>
+
+using namespace ControlFactory;
+
+namespace {
+
+const QString kHistory = QStringLiteral("History");
+const QString kDesktop = QStringLiteral("Desktop");
+const QString kPrograms = QStringLiteral("Programs");
+const QString kControlPanel = QStringLiteral("Control Panel");
+
+// Hands the list's own mouse and key events to the handlers first.
+class ListEvents : public QObject {
+public:
+    ListEvents(QObject *parent, std::function<bool(QEvent *)> handler) : QObject(parent), m_handler(std::move(handler)) {}
+    bool eventFilter(QObject *, QEvent *event) override { return m_handler(event); }
+
+private:
+    std::function<bool(QEvent *)> m_handler;
+};
+
+} // namespace
+
+FileListController::FileListController(const FormContext &ctx, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_listing(std::make_unique<FolderListing>())
+{
+    buildFilterButtons();
+
+    Panel *bar = m_ctx.ui.Panel1;
+    ListView1 = named(new QListView(bar), "ListView1");
+    ListView1->setFrameStyle(0);
+    ListView1->setUniformItemSizes(true);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setMouseTracking(true);
+    ListView1->setIconSize(QSize(16, 16));
+    ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    ListView1->setStyleSheet(QStringLiteral(
+        "QListView { background: black; color: white; outline: 0; }"
+        "QListView::item:hover { color: #ffff80; }"
+        "QListView::item:selected { background: #1c3f7a; color: white; }"));
+    fileListModel = new FileListModel(ListView1);
+    ListView1->setModel(fileListModel);
+
+    DriveComboBox1 = named(new QComboBox(bar), "DriveComboBox1");
+    DriveComboBox1->hide();
+
+    ImageList1 = Artwork::kindIcons();
+    ImageList2 = Artwork::topLevelIcons();
+
+    buildMenu();
+    connectHandlers();
+}
+
+FileListController::~FileListController() = default;
+
+void FileListController::buildFilterButtons()
+{
+    Panel *strip = m_ctx.ui.Panel4;
+    Image5 = named(new PictureBox(strip), "Image5", QRect(0, 0, 133, 20));
+    Image5->setPixmap(Artwork::filterStrip(qApp->devicePixelRatio()));
+    Image5->lower();
+    const char *buttonNames[] = {"SpeedButton5", "SpeedButton1", "SpeedButton2", "SpeedButton3", "SpeedButton4"};
+    QToolButton **buttons[] = {&SpeedButton5, &SpeedButton1, &SpeedButton2, &SpeedButton3, &SpeedButton4};
+    for (int i = 0; i < 5; ++i) {
+        auto *b = named(new QToolButton(strip), buttonNames[i], QRect(24 + 20 * i, 0, 20, 20));
+        b->setAutoRaise(true);
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setIconSize(QSize(12, 12));
+        *buttons[i] = b;
+    }
+    SpeedButton5->setText(QStringLiteral("All"));
+    SpeedButton5->setFont(pixelFont(9, true));
+    SpeedButton1->setIcon(Artwork::filterIcon(KindOther));
+    SpeedButton2->setIcon(Artwork::filterIcon(KindPicture));
+    SpeedButton3->setIcon(Artwork::filterIcon(KindWebPage));
+    SpeedButton4->setIcon(Artwork::filterIcon(KindProgram));
+}
+
+void FileListController::buildMenu()
+{
+    PopupMenu2 = named(new QMenu(m_ctx.ui.Panel1->window()), "PopupMenu2");
+    View1 = named(PopupMenu2->addAction(QStringLiteral("View")), "View1");
+    Open1 = named(PopupMenu2->addAction(QStringLiteral("Open")), "Open1");
+    N4 = named(PopupMenu2->addSeparator(), "N4");
+    Copy2 = named(PopupMenu2->addAction(QStringLiteral("Copy...")), "Copy2");
+    Move1 = named(PopupMenu2->addAction(QStringLiteral("Move...")), "Move1");
+    Delete1 = named(PopupMenu2->addAction(QStringLiteral("Delete...")), "Delete1");
+    Rename1 = named(PopupMenu2->addAction(QStringLiteral("Rename...")), "Rename1");
+    N5 = named(PopupMenu2->addSeparator(), "N5");
+    Show1 = named(PopupMenu2->addMenu(QStringLiteral("Show")), "Show1");
+    All1 = named(Show1->addAction(QStringLiteral("All")), "All1");
+    Blue1 = named(Show1->addAction(QStringLiteral("Blue")), "Blue1");
+    Green1 = named(Show1->addAction(QStringLiteral("Green")), "Green1");
+    Red1 = named(Show1->addAction(QStringLiteral("Red")), "Red1");
+    Executable1 = named(Show1->addAction(QStringLiteral("Executable")), "Executable1");
+    Show1->addSeparator();
+    History1 = named(Show1->addAction(QStringLiteral("History")), "History1");
+    N3 = named(PopupMenu2->addSeparator(), "N3");
+    Centerwallpaper1 = named(PopupMenu2->addAction(QStringLiteral("Center wallpaper")), "Centerwallpaper1");
+    Tilewallpaper1 = named(PopupMenu2->addAction(QStringLiteral("Tile  wallpaper")), "Tilewallpaper1");
+    Copytoclipboard1 = named(PopupMenu2->addAction(QStringLiteral("Copy to clipboard")), "Copytoclipboard1");
+    Slideshow1 = named(PopupMenu2->addAction(QStringLiteral("Slideshow")), "Slideshow1");
+}
+
+void FileListController::FillFileList()
+{
+    ProgramState &st = m_ctx.st;
+    st.hist_view = false;
+    ListView1->hide();
+    if (st.cur_path.isEmpty()) {
+        // The top-level view is showing: "up" from the root shows it again.
+        st.cur_path = QStringLiteral("/");
+        FolderUp();
+    } else {
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        fileListModel->setIcons(ImageList1);
+        fileListModel->setEntries(m_listing->list(st.cur_path, st.show_kind));
+        ListView1->setIconSize(QSize(16, 16));
+        ListView1->setViewMode(QListView::ListMode);
+        ListView1->setGridSize(QSize());
+        ListView1->setWordWrap(false);
+        QGuiApplication::restoreOverrideCursor();
+        m_ctx.routines.setCaption(st.cur_path);
+    }
+    ListView1->clearSelection();
+    ListView1->setCurrentIndex(QModelIndex());
+    ListView1->show();
+}
+
+void FileListController::All1Click()
+{
+    m_ctx.st.show_kind = ShowAllKinds;
+    FillFileList();
+}
+
+void FileListController::Blue1Click()
+{
+    m_ctx.st.show_kind = KindOther;
+    FillFileList();
+}
+
+void FileListController::Green1Click()
+{
+    m_ctx.st.show_kind = KindPicture;
+    FillFileList();
+}
+
+void FileListController::Red1Click()
+{
+    m_ctx.st.show_kind = KindWebPage;
+    FillFileList();
+}
+
+void FileListController::Executable1Click()
+{
+    m_ctx.st.show_kind = KindProgram;
+    FillFileList();
+}
+
+bool FileListController::topLevelShown() const
+{
+    return ListView1->viewMode() == QListView::IconMode;
+}
+
+int FileListController::selectedRow() const
+{
+    const QModelIndexList rows = ListView1->selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row();
+}
+
+int FileListController::currentRow() const
+{
+    const QModelIndex current = ListView1->currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+QString FileListController::entryFullPath(int row) const
+{
+    const ProgramState &st = m_ctx.st;
+    if (st.hist_view && row < st.hist_list.size())
+        return st.hist_list.at(row);
+    return st.cur_path + fileListModel->entry(row).caption;
+}
+
+void FileListController::selectRow(int row)
+{
+    const QModelIndex index = fileListModel->index(row);
+    ListView1->setCurrentIndex(index);
+    ListView1->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect);
+}
+
+void FileListController::showTopLevel()
+{
+    ListView1->hide();
+    QList<ListEntry> entries;
+    m_topLevelPaths.clear();
+    for (const Platform::Volume &v : m_ctx.platform.volumes()) {
+        entries.append({v.caption, 0});
+        m_topLevelPaths.append(v.path);
+    }
+    entries.append({kHistory, 1});
+    entries.append({kDesktop, 2});
+    entries.append({kPrograms, 3});
+    entries.append({kControlPanel, 4});
+    fileListModel->setIcons(ImageList2);
+    fileListModel->setEntries(entries);
+    ListView1->setViewMode(QListView::IconMode);
+    ListView1->setIconSize(QSize(32, 32));
+    ListView1->setGridSize(QSize(72, 60));
+    ListView1->setWordWrap(true);
+    m_ctx.st.cur_path.clear();
+    m_ctx.st.hist_view = false;
+}
+
+void FileListController::FolderUp()
+{
+    ProgramState &st = m_ctx.st;
+    if (st.cur_path.isEmpty()) {
+        ListView1->show();
+        return;
+    }
+    m_ctx.routines.setCaption(st.cur_path);
+    if (st.cur_path == QLatin1String("/")) {
+        showTopLevel();
+    } else {
+        QString path = st.cur_path;
+        if (path.endsWith(u'/'))
+            path.chop(1);
+        const qsizetype slash = path.lastIndexOf(u'/');
+        if (slash < 0) {
+            showTopLevel();
+        } else {
+            st.cur_path = path.left(slash + 1);
+            FillFileList();
+        }
+    }
+    ListView1->show();
+}
+
+void FileListController::ListView1Click()
+{
+    ProgramState &st = m_ctx.st;
+    FormRoutines &r = m_ctx.routines;
+    st.html_source = false;
+    const int row = selectedRow();
+    if (row < 0)
+        return;
+    const ListEntry entry = fileListModel->entry(row);
+    if (topLevelShown()) {
+        if (entry.caption == kHistory) {
+            r.ShowHistory();
+        } else if (entry.caption == kControlPanel) {
+            m_ctx.platform.openControlPanel();
+        } else if (entry.caption == kDesktop || entry.caption == kPrograms) {
+            const QString folder =
+                entry.caption == kDesktop ? m_ctx.platform.desktopFolder() : m_ctx.platform.programsFolder();
+            if (!folder.isEmpty())
+                st.cur_path = folder;
+            FillFileList();
+        } else if (row < m_topLevelPaths.size()) {
+            st.cur_path = m_topLevelPaths.at(row);
+            FillFileList();
+        }
+        return;
+    }
+    if (entry.kind == KindFolder) {
+        st.cur_path += entry.caption + u'/';
+        FillFileList();
+        return;
+    }
+    if (!r.mayLeaveText())
+        return;
+    st.cur_file = entry.caption;
+    if (!st.hist_view)
+        r.AddToHistory();
+    if (entry.kind != KindPicture)
+        r.stopSlideShow();
+    r.ShowFile();
+}
+
+void FileListController::ListView1DblClick()
+{
+    const int row = selectedRow();
+    if (row < 0 || topLevelShown())
+        return;
+    m_ctx.platform.startFile(entryFullPath(row));
+}
+
+void FileListController::ListView1MouseDown(Qt::MouseButton button, QPoint at)
+{
+    if (button != Qt::RightButton)
+        return;
+    if (at.x() > 20) {
+        FolderUp();
+        return;
+    }
+    const int row = selectedRow();
+    if (at.x() < 20 && row >= 0 && !topLevelShown()) {
+        const ListEntry entry = fileListModel->entry(row);
+        m_menuEntry = {entryFullPath(row), entry.caption, entry.kind, row};
+        const bool folder = entry.kind == KindFolder, picture = entry.kind == KindPicture;
+        Copy2->setVisible(!folder);
+        Move1->setVisible(!folder);
+        for (QAction *a : {N3, Centerwallpaper1, Tilewallpaper1, Slideshow1, Copytoclipboard1})
+            a->setVisible(picture);
+        PopupMenu2->popup(ListView1->viewport()->mapToGlobal(at));
+    }
+}
+
+void FileListController::ListView1MouseUp(Qt::MouseButton button)
+{
+    if (button == Qt::RightButton)
+        FolderUp();
+}
+
+bool FileListController::ListView1KeyDown(int key)
+{
+    ProgramState &st = m_ctx.st;
+    FormRoutines &r = m_ctx.routines;
+    if (!r.mayLeaveText())
+        return true;
+    const int row = selectedRow();
+    if (row < 0 || (key != Qt::Key_Up && key != Qt::Key_Down) || topLevelShown())
+        return false;
+    const QList<ListEntry> &entries = fileListModel->entries();
+    int next = -1;
+    if (key == Qt::Key_Up && row > 0)
+        next = row - 1;
+    // Down moves on only from a file: from the last folder it shows nothing.
+    if (key == Qt::Key_Down && entries.at(row).kind != KindFolder && row + 1 < entries.size())
+        next = row + 1;
+    if (next < 0 || entries.at(next).kind == KindFolder)
+        return false; // the list moves its selection itself
+    st.cur_file = entries.at(next).caption;
+    if (!st.hist_view)
+        r.AddToHistory();
+    selectRow(next);
+    r.ShowFile();
+    return true;
+}
+
+void FileListController::Label10Click()
+{
+    m_ctx.st.cur_path = QStringLiteral("/");
+    FolderUp();
+}
+
+void FileListController::menuEntryCommand(const std::function<void()> &command)
+{
+    if (m_menuEntry.row < 0)
+        return;
+    if (fileListModel->entries().value(m_menuEntry.row).caption != m_menuEntry.caption)
+        return;
+    selectRow(m_menuEntry.row);
+    command();
+}
+
+void FileListController::connectHandlers()
+{
+    Dialogs &d = m_ctx.dialogs;
+    auto *events = new ListEvents(this, [this](QEvent *e) {
+        bool handled = false;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (me->button() == Qt::RightButton) {
+                // Select what lies under the pointer first, as the list does for a left press.
+                const QModelIndex index = ListView1->indexAt(me->position().toPoint());
+                if (index.isValid())
+                    selectRow(index.row());
+                guarded(m_ctx.dialogs, [&] { ListView1MouseDown(me->button(), me->position().toPoint()); });
+                handled = true;
+            }
+            break;
+        }
+        case QEvent::MouseButtonRelease: {
+            auto *me = static_cast<QMouseEvent *>(e);
+            if (me->button() == Qt::RightButton) {
+                guarded(m_ctx.dialogs, [&] { ListView1MouseUp(me->button()); });
+                handled = true;
+            } else if (me->button() == Qt::LeftButton && !std::exchange(m_releaseEndsDoubleClick, false)) {
+                // After the list has selected on the press: a click anywhere in the list.
+                QTimer::singleShot(0, this, [this] { guarded(m_ctx.dialogs, [this] { ListView1Click(); }); });
+            }
+            break;
+        }
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent *>(e)->button() == Qt::LeftButton) {
+                // The double click's first click was the click; its second release is not another.
+                m_releaseEndsDoubleClick = true;
+                QTimer::singleShot(0, this, [this] { guarded(m_ctx.dialogs, [this] { ListView1DblClick(); }); });
+            }
+            break;
+        default:
+            break;
+        }
+        return handled;
+    });
+    ListView1->viewport()->installEventFilter(events);
+    auto *keys = new ListEvents(this, [this](QEvent *e) {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        bool handled = false;
+        guarded(m_ctx.dialogs, [&] { handled = ListView1KeyDown(static_cast<QKeyEvent *>(e)->key()); });
+        return handled;
+    });
+    ListView1->installEventFilter(keys);
+
+    const struct {
+        QToolButton *button;
+        QAction *action;
+        void (FileListController::*handler)();
+    } filters[] = {
+        {SpeedButton5, All1, &FileListController::All1Click},
+        {SpeedButton1, Blue1, &FileListController::Blue1Click},
+        {SpeedButton2, Green1, &FileListController::Green1Click},
+        {SpeedButton3, Red1, &FileListController::Red1Click},
+        {SpeedButton4, Executable1, &FileListController::Executable1Click},
+    };
+    for (const auto &f : filters) {
+        connectGuarded(f.button, &QToolButton::clicked, this, d, f.handler);
+        connectGuarded(f.action, &QAction::triggered, this, d, f.handler);
+    }
+    connectGuarded(View1, &QAction::triggered, this, d, [this] { menuEntryCommand([this] { ListView1Click(); }); });
+    connectGuarded(Open1, &QAction::triggered, this, d, [this] { menuEntryCommand([this] { ListView1DblClick(); }); });
+}

@@ -1,0 +1,131 @@
+#include "browser/OpenDispatcher.h"
+
+#include "browser/FileKinds.h"
+#include "browser/FileListController.h"
+#include "core/Extension.h"
+#include "core/GlimError.h"
+#include "picture/LoadPicture.h"
+#include "picture/surface/PictureSurface.h"
+#include "platform/Platform.h"
+#include "shell/controls/Controls.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QLineEdit>
+#include <QTextEdit>
+
+namespace {
+
+// The busy cursor for the dispatch; restored however the handler ends.
+struct BusyCursor {
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};
+
+void makeCurrentFolder(const QString &folder)
+{
+    if (!QDir::setCurrent(folder))
+        throw GlimError(QStringLiteral("I/O error: cannot make %1 the current folder").arg(folder));
+}
+
+} // namespace
+
+OpenDispatcher::OpenDispatcher(const FormContext &ctx, FileListController &fileList, QObject *parent)
+    : QObject(parent), m_ctx(ctx), m_fileList(fileList)
+{
+}
+
+QString OpenDispatcher::fileFolder() const
+{
+    const ProgramState &st = m_ctx.st;
+    if (st.hist_view) {
+        const int row = m_fileList.currentRow();
+        if (row >= 0 && row < st.hist_list.size())
+            return folderPart(st.hist_list.at(row));
+    }
+    return st.cur_path;
+}
+
+void OpenDispatcher::ShowFile(const QString &zoneCommand)
+{
+    ProgramState &st = m_ctx.st;
+    const FormSurfaces &ui = m_ctx.ui;
+    FormRoutines &r = m_ctx.routines;
+    r.leaveMapEditing();
+    ui.Panel_main->show();
+    ui.Panel2->hide();
+    r.AskSaveHim();
+    const QString folder = fileFolder();
+
+    {
+        const BusyCursor busy;
+        const QString ext = fileExtension(st.cur_file);
+        const bool zoneStarts = !zoneCommand.isEmpty() && (isProgramExt(fileExtension(namePart(zoneCommand))) ||
+                                                           zoneCommand.contains(QLatin1String("http:")));
+        const QString path = folder + st.cur_file;
+        if (isProgramExt(ext) || zoneStarts) {
+            // Started, not shown: caption, file-name line and shown_path stay as they were.
+            if (zoneStarts) {
+                if (zoneCommand.contains(QLatin1String("http:")))
+                    m_ctx.platform.openDocument(zoneCommand);
+                else
+                    m_ctx.platform.startFile(zoneCommand);
+            } else {
+                QDir::setCurrent(folder);
+                m_ctx.platform.startFile(path);
+            }
+        } else {
+            if (isWebExt(ext) && !st.html_source) {
+                ui.RichEdit1->hide();
+                ui.Image1->hide();
+                ui.html1->show();
+                makeCurrentFolder(folder);
+                r.ShowWebPage(path);
+            } else if (isPictureExt(ext)) {
+                const std::optional<Picture> picture = LoadPicture(path, PictureRoute::View);
+                ui.Image_buf->setPicture(picture.value_or(Picture()));
+                r.LoadHim(folder);
+                ui.RichEdit1->hide();
+                ui.html1->hide();
+            } else {
+                r.loadText(path);
+                ui.RichEdit1->show();
+                ui.Image1->hide();
+                ui.html1->hide();
+            }
+            r.setCaption(folder);
+            ui.Edit1->setText(st.cur_file);
+            st.shown_path = path;
+        }
+    }
+    st.view_kind = !ui.Image1->isHidden()      ? ViewKind::Picture
+                   : !ui.RichEdit1->isHidden() ? ViewKind::Text
+                                               : ViewKind::WebPage;
+    ShowToolPanel();
+    ui.Edit1->setToolTip(st.shown_path);
+}
+
+void OpenDispatcher::ShowToolPanel()
+{
+    const FormSurfaces &ui = m_ctx.ui;
+    if (!m_ctx.st.toolbar_on)
+        return;
+    if (!ui.Image1->isHidden()) {
+        ui.panelpicture->show();
+        ui.paneltext->hide();
+        ui.Panelhtml->hide();
+    }
+    if (!ui.RichEdit1->isHidden()) {
+        m_ctx.routines.showBrowserButton(ui.Edit1->text());
+        ui.Panelhtml->hide();
+        ui.panelpicture->hide();
+        ui.paneltext->show();
+    }
+    if (!ui.html1->isHidden()) {
+        ui.Panelhtml->show();
+        ui.panelpicture->hide();
+        ui.paneltext->hide();
+    }
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "shell/FormContext.h"
+
+#include <QObject>
+
+class FileListController;
+
+// The open dispatcher: the one routine that shows or starts a file, and the tool
+// strip that belongs to the visible surface.
+class OpenDispatcher : public QObject {
+    Q_OBJECT
+public:
+    OpenDispatcher(const FormContext &ctx, FileListController &fileList, QObject *parent = nullptr);
+
+    // zoneCommand is the command of a clicked map zone, handed over only by the
+    // zone click; every other caller passes none.
+    void ShowFile(const QString &zoneCommand = QString());
+    void ShowToolPanel();
+
+private:
+    QString fileFolder() const;
+
+    FormContext m_ctx;
+    FileListController &m_fileList;
+};
