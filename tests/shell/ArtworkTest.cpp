@@ -403,3 +403,45 @@ TEST(Artwork, TopLevelAndButtonIconsAreDrawn)
     EXPECT_TRUE(Artwork::topLevelIcon(-1).isNull());
     EXPECT_TRUE(Artwork::topLevelIcon(Artwork::TopLevelIconCount).isNull());
 }
+
+// The top-level entries are told apart by colour: the volume is grey, the shell
+// peach, the desktop's ball red, the program window's title bar blue and the
+// control panel's folder amber, at both sizes and both ratios.
+TEST(Artwork, TopLevelIconsHaveTheirColours)
+{
+    constexpr double Grey = -1;
+    const double hues[Artwork::TopLevelIconCount] = {Grey, 22, 1, 221, 41};
+    for (int i = 0; i < Artwork::TopLevelIconCount; ++i)
+        for (const int size : {16, 32})
+            for (const qreal dpr : {1.0, 2.0}) {
+                const QImage img = imageOf(Artwork::topLevelIcon(i).pixmap(QSize(size, size), dpr));
+                ASSERT_EQ(img.size(), QSize(size, size) * dpr) << i;
+                const int area = img.width() * img.height();
+                int coloured = 0;
+                const double hue = dominantHue(img, &coloured);
+                if (hues[i] == Grey) {
+                    EXPECT_EQ(coloured, 0) << size << " " << dpr;
+                    const auto opaque = [](QRgb c) { return qAlpha(c) > 128; };
+                    EXPECT_GT(inkIn(img, QRectF(0, 0, size, size), opaque).count, area / 3)
+                        << size << " " << dpr;
+                    continue;
+                }
+                EXPECT_GT(coloured, area / 8) << i << " " << size << " " << dpr;
+                EXPECT_LT(hueDistance(hue, hues[i]), 12) << "top-level " << i << " hue " << hue;
+            }
+}
+
+// A drawing wired to the wrong entry or button would show as two pictures alike.
+TEST(Artwork, TopLevelAndButtonIconsDiffer)
+{
+    QList<QIcon> all = Artwork::topLevelIcons();
+    all << Artwork::logoButtonIcon() << Artwork::colourButtonIcon() << Artwork::zoomButtonIcon();
+    for (const qreal dpr : {1.0, 2.0}) {
+        QList<QImage> pictures;
+        for (const QIcon &icon : all)
+            pictures.append(imageOf(icon.pixmap(QSize(16, 16), dpr)));
+        for (qsizetype i = 0; i < pictures.size(); ++i)
+            for (qsizetype j = i + 1; j < pictures.size(); ++j)
+                EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " at " << dpr;
+    }
+}

@@ -1,6 +1,9 @@
-#include "shell/Artwork.h"
+// The window's chrome: the caption and tool strips with the glyphs of their hot
+// spots, the back/forward highlights, the filter strip and the resize grip.
 
-#include <QImage>
+#include "shell/Artwork.h"
+#include "shell/artwork/Painting.h"
+
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -8,11 +11,12 @@
 #include <QRadialGradient>
 
 #include <algorithm>
-#include <cmath>
-#include <functional>
 
 namespace Artwork
 {
+
+using detail::canvas;
+using detail::finish;
 
 namespace
 {
@@ -29,33 +33,6 @@ const QColor GrooveDark(0x07, 0x08, 0x09);
 const QColor Glyph(0xd6, 0xdb, 0xe0);
 const QColor GlyphDim(0x8c, 0x93, 0x9a);
 const QColor Lime(0x9d, 0xff, 0x5c);
-
-qreal saneRatio(qreal dpr)
-{
-    if (!std::isfinite(dpr) || dpr <= 0)
-        return 1.0;
-    return std::clamp(dpr, 0.5, 8.0);
-}
-
-// A transparent (or filled) image of `logical` size at `dpr`; painters on it work
-// in logical coordinates.
-QImage canvas(QSize logical, qreal dpr, const QColor &fill = Qt::transparent)
-{
-    dpr = saneRatio(dpr);
-    const QSize device(int(std::ceil(logical.width() * dpr - 1e-9)),
-                       int(std::ceil(logical.height() * dpr - 1e-9)));
-    QImage img(device, QImage::Format_ARGB32_Premultiplied);
-    img.fill(fill);
-    img.setDevicePixelRatio(dpr);
-    return img;
-}
-
-QPixmap finish(const QImage &img)
-{
-    QPixmap pm = QPixmap::fromImage(img);
-    pm.setDevicePixelRatio(img.devicePixelRatio());
-    return pm;
-}
 
 void px(QPainter &p, qreal x, qreal y, qreal w, qreal h, const QColor &c)
 {
@@ -265,240 +242,6 @@ QPixmap highlight(qreal dpr, QPoint at, qreal arrowX, int dir)
     return finish(img);
 }
 
-// ---- the about stroke ----
-
-// A broad-nib stroke along an S-shaped spine: wide where the nib runs across its
-// own angle, thin where it runs along it, tapering at both terminals.
-QPainterPath sStroke()
-{
-    QPainterPath spine(QPointF(45, 44));
-    spine.cubicTo(QPointF(45, 16), QPointF(36, 8), QPointF(27, 8));
-    spine.cubicTo(QPointF(16, 8), QPointF(9, 20), QPointF(9, 46));
-    spine.cubicTo(QPointF(9, 104), QPointF(45, 150), QPointF(45, 212));
-    spine.cubicTo(QPointF(45, 244), QPointF(38, 257), QPointF(27, 257));
-    spine.cubicTo(QPointF(17, 257), QPointF(9, 248), QPointF(9, 222));
-
-    // Sample the spine by arc length on its flattened outline: asking the path for
-    // a point at a percentage measures the whole curve again on every call.
-    const QPolygonF line = spine.toSubpathPolygons().value(0);
-    QList<qreal> along{0.0};
-    for (qsizetype i = 1; i < line.size(); ++i)
-        along.append(along.last() + QLineF(line[i - 1], line[i]).length());
-    const qreal total = along.last();
-    auto pointAt = [&](qreal s) {
-        const qreal d = std::clamp(s, 0.0, 1.0) * total;
-        const auto it = std::lower_bound(along.begin(), along.end(), d);
-        const qsizetype j = std::clamp<qsizetype>(it - along.begin(), 1, line.size() - 1);
-        const qreal seg = along[j] - along[j - 1];
-        const qreal t = seg > 0 ? (d - along[j - 1]) / seg : 0.0;
-        return line[j - 1] + (line[j] - line[j - 1]) * t;
-    };
-
-    constexpr int Steps = 240;
-    constexpr qreal NibAngle = -0.7; // radians; the nib is held rising to the right
-    QList<QPointF> left, right;
-    for (int i = 0; i <= Steps; ++i) {
-        const qreal s = qreal(i) / Steps;
-        const QPointF a = pointAt(s - 0.002);
-        const QPointF b = pointAt(s + 0.002);
-        const qreal dir = std::atan2(b.y() - a.y(), b.x() - a.x());
-        const qreal nib = std::abs(std::sin(dir - NibAngle));
-        const qreal taper = std::pow(std::sin(M_PI * s), 0.45);
-        const qreal half = 0.5 + taper * (0.6 + 5.0 * nib);
-        const QPointF c = pointAt(s);
-        const QPointF n(-std::sin(dir), std::cos(dir));
-        left.append(c + n * half);
-        right.append(c - n * half);
-    }
-    QPainterPath path;
-    path.moveTo(left.first());
-    for (int i = 1; i < left.size(); ++i)
-        path.lineTo(left[i]);
-    for (int i = int(right.size()) - 1; i >= 0; --i)
-        path.lineTo(right[i]);
-    path.closeSubpath();
-    return path;
-}
-
-// ---- kind icons, drawn on a 16-unit grid and scaled ----
-
-void drawFolder(QPainter &p)
-{
-    const QColor outline(0x7a, 0x4e, 0x00);
-    QPainterPath back;
-    back.moveTo(1.5, 3.0);
-    back.lineTo(6.0, 3.0);
-    back.lineTo(7.5, 4.5);
-    back.lineTo(14.5, 4.5);
-    back.lineTo(14.5, 13.5);
-    back.lineTo(1.5, 13.5);
-    back.closeSubpath();
-    p.setPen(QPen(outline, 0.8));
-    p.setBrush(QColor(0xe0, 0xa0, 0x1c));
-    p.drawPath(back);
-    QPolygonF front{QPointF(2.8, 6.5), QPointF(15.3, 6.5), QPointF(14.5, 13.5), QPointF(1.5, 13.5)};
-    QLinearGradient g(0, 6.5, 0, 13.5);
-    g.setColorAt(0, QColor(0xff, 0xe4, 0x7a));
-    g.setColorAt(1, QColor(0xf4, 0xb4, 0x1e));
-    p.setBrush(g);
-    p.drawPolygon(front);
-    p.setPen(QPen(QColor(255, 255, 255, 150), 0.6));
-    p.drawLine(QPointF(3.4, 7.4), QPointF(14.3, 7.4));
-}
-
-void drawBall(QPainter &p, const QColor &base, qreal cx, qreal cy, qreal r)
-{
-    QRadialGradient g(QPointF(cx, cy), r, QPointF(cx - r * 0.35, cy - r * 0.4));
-    g.setColorAt(0, base.lighter(175));
-    g.setColorAt(0.55, base);
-    g.setColorAt(1, base.darker(230));
-    p.setPen(QPen(base.darker(300), 0.6));
-    p.setBrush(g);
-    p.drawEllipse(QPointF(cx, cy), r, r);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(255, 255, 255, 170));
-    p.drawEllipse(QPointF(cx - r * 0.32, cy - r * 0.45), r * 0.34, r * 0.2);
-}
-
-void drawBolt(QPainter &p)
-{
-    QPolygonF bolt{QPointF(10.6, 0.6), QPointF(2.8, 9.6), QPointF(7.4, 9.6), QPointF(5.2, 15.4),
-                   QPointF(13.4, 6.0), QPointF(8.8, 6.0), QPointF(12.6, 0.6)};
-    QLinearGradient g(0, 1, 0, 15);
-    g.setColorAt(0, QColor(0xff, 0xf2, 0x80));
-    g.setColorAt(1, QColor(0xff, 0xbe, 0x10));
-    p.setPen(QPen(QColor(0x94, 0x58, 0x00), 0.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.setBrush(g);
-    p.drawPolygon(bolt);
-}
-
-const QColor BallBlue(0x2a, 0x66, 0xf0);
-const QColor BallGreen(0x22, 0xb8, 0x30);
-const QColor BallRed(0xe0, 0x26, 0x22);
-
-// Draws kind `kind` on the 16-unit grid; false for kinds with nothing to draw.
-bool drawKind(QPainter &p, int kind)
-{
-    switch (kind) {
-    case 0:
-        drawFolder(p);
-        return true;
-    case 1:
-        drawBall(p, BallBlue, 8, 8, 6.5);
-        return true;
-    case 2:
-        drawBall(p, BallGreen, 8, 8, 6.5);
-        return true;
-    case 3:
-        drawBall(p, BallRed, 8, 8, 6.5);
-        return true;
-    case 5:
-        drawBolt(p);
-        return true;
-    default:
-        return false;
-    }
-}
-
-// The top-level view's entries on the 16-unit grid: 0 a volume (grey sphere),
-// 1 "History" (a seashell), 2 "Desktop" (a red ball on a checkerboard),
-// 3 "Programs" (a program window with a shortcut arrow), 4 "Control Panel"
-// (a folder with a wrench).
-bool drawTopLevel(QPainter &p, int index)
-{
-    switch (index) {
-    case 0:
-        drawBall(p, QColor(0x8c, 0x92, 0x9a), 8, 8, 6.8);
-        return true;
-    case 1: {
-        // A scallop: ribs fanning out from the hinge.
-        QPainterPath shell;
-        shell.moveTo(8, 14.5);
-        shell.cubicTo(1.0, 10.0, 0.8, 3.0, 8, 2.0);
-        shell.cubicTo(15.2, 3.0, 15.0, 10.0, 8, 14.5);
-        QLinearGradient g(0, 2, 0, 14.5);
-        g.setColorAt(0, QColor(0xff, 0xe8, 0xd0));
-        g.setColorAt(1, QColor(0xe8, 0x9a, 0x6a));
-        p.setPen(QPen(QColor(0x8a, 0x4a, 0x2a), 0.7));
-        p.setBrush(g);
-        p.drawPath(shell);
-        p.setPen(QPen(QColor(0xb0, 0x62, 0x3a), 0.5));
-        for (int i = -2; i <= 2; ++i)
-            p.drawLine(QPointF(8, 14.0), QPointF(8 + i * 2.6, 3.2 + std::abs(i) * 0.9));
-        return true;
-    }
-    case 2: {
-        for (int y = 0; y < 4; ++y)
-            for (int x = 0; x < 4; ++x)
-                p.fillRect(QRectF(1 + x * 3.5, 1 + y * 3.5, 3.5, 3.5),
-                           (x + y) % 2 ? QColor(0xe8, 0xe8, 0xe8) : QColor(0x40, 0x40, 0x48));
-        drawBall(p, BallRed, 8, 8, 4.8);
-        return true;
-    }
-    case 3: {
-        p.setPen(QPen(QColor(0x20, 0x30, 0x50), 0.7));
-        p.setBrush(QColor(0xf4, 0xf6, 0xfa));
-        p.drawRect(QRectF(1.5, 2.5, 13, 11));
-        p.setBrush(QColor(0x2a, 0x66, 0xf0));
-        p.drawRect(QRectF(1.5, 2.5, 13, 2.6));
-        // The shortcut arrow in its corner box.
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(1.5, 8.5, 5, 5));
-        p.setPen(QPen(Qt::black, 0.9, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.drawLine(QPointF(2.8, 12.2), QPointF(5.3, 9.7));
-        p.drawPolyline(QPolygonF{QPointF(3.4, 9.7), QPointF(5.3, 9.7), QPointF(5.3, 11.6)});
-        return true;
-    }
-    case 4: {
-        drawFolder(p);
-        p.setPen(QPen(QColor(0x50, 0x58, 0x60), 1.6, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(5.5, 12.0), QPointF(10.5, 8.0));
-        p.setPen(QPen(QColor(0x50, 0x58, 0x60), 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(QPointF(11.2, 7.4), 1.6, 1.6);
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
-// A square picture drawn by `draw` on the 16-unit grid, scaled to `size`.
-QPixmap gridDrawn(int size, qreal dpr, const std::function<void(QPainter &)> &draw)
-{
-    QImage img = canvas(QSize(size, size), dpr);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.scale(size / 16.0, size / 16.0);
-    draw(p);
-    p.end();
-    return finish(img);
-}
-
-QPixmap gridPixmap(int kind, int size, qreal dpr)
-{
-    return gridDrawn(size, dpr, [kind](QPainter &p) { drawKind(p, kind); });
-}
-
-// An icon with a picture for each size, at 1x and 2x, drawn on the grid.
-QIcon gridIcon(const std::initializer_list<int> sizes, const std::function<void(QPainter &)> &draw)
-{
-    QIcon icon;
-    for (const qreal dpr : {1.0, 2.0})
-        for (const int s : sizes)
-            icon.addPixmap(gridDrawn(s, dpr, draw));
-    return icon;
-}
-
-QIcon iconOf(const std::initializer_list<int> sizes, const std::function<QPixmap(int, qreal)> &make)
-{
-    QIcon icon;
-    for (const qreal dpr : {1.0, 2.0})
-        for (const int s : sizes)
-            icon.addPixmap(make(s, dpr));
-    return icon;
-}
-
 } // namespace
 
 QList<HotSpot> captionHotSpots()
@@ -652,126 +395,6 @@ QPixmap resizeGrip(qreal dpr)
         }
     p.end();
     return finish(img);
-}
-
-QPixmap aboutStroke(qreal dpr)
-{
-    QImage img = canvas(AboutStrokeSize, dpr, Qt::black);
-    QPainter p(&img);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QPainterPath stroke = sStroke();
-    // Soft glow first, then the stroke, then a sheen along its left flank.
-    for (const auto &[width, alpha] : {std::pair{7.0, 14}, {4.5, 22}, {2.5, 34}}) {
-        p.setPen(QPen(QColor(0xff, 0x20, 0x18, alpha), width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        p.setBrush(Qt::NoBrush);
-        p.drawPath(stroke);
-    }
-    QLinearGradient g(0, 0, 0, AboutStrokeSize.height());
-    g.setColorAt(0, QColor(0xff, 0x5a, 0x40));
-    g.setColorAt(0.45, QColor(0xe8, 0x18, 0x1e));
-    g.setColorAt(1, QColor(0x96, 0x08, 0x10));
-    p.setPen(Qt::NoPen);
-    p.setBrush(g);
-    p.drawPath(stroke);
-    p.setClipPath(stroke);
-    p.setPen(QPen(QColor(0xff, 0xc0, 0xa8, 90), 1.6));
-    p.drawPath(stroke.translated(1.6, 0.8));
-    p.end();
-    return finish(img);
-}
-
-QPixmap kindPixmap(int kind, int size, qreal dpr)
-{
-    if (kind < 0 || kind >= KindCount || size < 1 || size > 256)
-        return QPixmap();
-    return gridPixmap(kind, size, dpr);
-}
-
-QIcon kindIcon(int kind)
-{
-    if (kind < 0 || kind >= KindCount)
-        return QIcon();
-    return iconOf({16, 32}, [kind](int s, qreal dpr) { return kindPixmap(kind, s, dpr); });
-}
-
-QList<QIcon> kindIcons()
-{
-    QList<QIcon> icons;
-    for (int k = 0; k < KindCount; ++k)
-        icons.append(kindIcon(k));
-    return icons;
-}
-
-QIcon topLevelIcon(int index)
-{
-    if (index < 0 || index >= TopLevelIconCount)
-        return QIcon();
-    return gridIcon({16, 32}, [index](QPainter &p) { drawTopLevel(p, index); });
-}
-
-QList<QIcon> topLevelIcons()
-{
-    QList<QIcon> icons;
-    for (int i = 0; i < TopLevelIconCount; ++i)
-        icons.append(topLevelIcon(i));
-    return icons;
-}
-
-QIcon logoButtonIcon()
-{
-    return gridIcon({16}, [](QPainter &p) {
-        QPainterPath spark;
-        spark.moveTo(8, 1);
-        spark.quadTo(9, 7, 15, 8);
-        spark.quadTo(9, 9, 8, 15);
-        spark.quadTo(7, 9, 1, 8);
-        spark.quadTo(7, 7, 8, 1);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(0xf0, 0xf0, 0xf0));
-        p.drawPath(spark);
-    });
-}
-
-QIcon colourButtonIcon()
-{
-    return gridIcon({16}, [](QPainter &p) {
-        p.setPen(QPen(QColor(0xc8, 0xc8, 0xc8), 1.0));
-        p.setBrush(QColor(0x2a, 0x2c, 0x30));
-        p.drawEllipse(QRectF(1.5, 2.5, 13, 11));
-        const QColor dots[] = {QColor(0xe0, 0x26, 0x22), QColor(0x22, 0xb8, 0x30), QColor(0x2a, 0x66, 0xf0),
-                               QColor(0xff, 0xd0, 0x20)};
-        const QPointF at[] = {QPointF(5, 6), QPointF(8.5, 5), QPointF(11.5, 7), QPointF(5.5, 10)};
-        p.setPen(Qt::NoPen);
-        for (int i = 0; i < 4; ++i) {
-            p.setBrush(dots[i]);
-            p.drawEllipse(at[i], 1.6, 1.6);
-        }
-    });
-}
-
-QIcon zoomButtonIcon()
-{
-    return gridIcon({16}, [](QPainter &p) {
-        p.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), 1.6));
-        p.setBrush(QColor(0x2a, 0x66, 0xf0, 90));
-        p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
-        p.setPen(QPen(QColor(0xf0, 0xf0, 0xf0), 2.4, Qt::SolidLine, Qt::RoundCap));
-        p.drawLine(QPointF(10.0, 10.0), QPointF(14.2, 14.2));
-    });
-}
-
-QPixmap filterGlyph(int showKind, qreal dpr)
-{
-    if (showKind != 1 && showKind != 2 && showKind != 3 && showKind != 5)
-        return QPixmap();
-    return gridPixmap(showKind, FilterGlyphSize, dpr);
-}
-
-QIcon filterIcon(int showKind)
-{
-    if (filterGlyph(showKind, 1.0).isNull())
-        return QIcon();
-    return iconOf({FilterGlyphSize}, [showKind](int, qreal dpr) { return filterGlyph(showKind, dpr); });
 }
 
 } // namespace Artwork
