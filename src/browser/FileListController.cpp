@@ -6,7 +6,7 @@
 #include "browser/FileKinds.h"
 #include "browser/FileListModel.h"
 #include "browser/FolderListing.h"
-#include "core/Extension.h"
+#include "browser/FolderUp.h"
 #include "platform/Platform.h"
 #include "shell/Artwork.h"
 #include "shell/Guard.h"
@@ -241,24 +241,19 @@ void FileListController::showTopLevel()
 void FileListController::FolderUp()
 {
     ProgramState &st = m_ctx.st;
-    if (st.cur_path.isEmpty()) {
-        ListView1->show();
-        return;
-    }
-    m_ctx.routines.setCaption(st.cur_path);
-    if (st.cur_path == QLatin1String("/")) {
+    const FolderUpStep step = folderUpStep(st.cur_path);
+    if (step.action != FolderUpAction::StayAtTopLevel)
+        m_ctx.routines.setCaption(st.cur_path);
+    switch (step.action) {
+    case FolderUpAction::StayAtTopLevel:
+        break;
+    case FolderUpAction::ShowTopLevel:
         showTopLevel();
-    } else {
-        QString path = st.cur_path;
-        if (path.endsWith(u'/'))
-            path.chop(1);
-        const qsizetype slash = path.lastIndexOf(u'/');
-        if (slash < 0) {
-            showTopLevel();
-        } else {
-            st.cur_path = path.left(slash + 1);
-            FillFileList();
-        }
+        break;
+    case FolderUpAction::ListParent:
+        st.cur_path = step.parent;
+        FillFileList();
+        break;
     }
     ListView1->show();
 }

@@ -1,8 +1,8 @@
 #include "browser/HistoryController.h"
 
-#include "browser/FileKinds.h"
 #include "browser/FileListController.h"
 #include "browser/FileListModel.h"
+#include "browser/History.h"
 #include "core/Extension.h"
 #include "shell/Guard.h"
 
@@ -19,44 +19,33 @@ HistoryController::HistoryController(const FormContext &ctx, FileListController 
 void HistoryController::AddToHistory()
 {
     ProgramState &st = m_ctx.st;
-    const QString ext = fileExtension(st.cur_file);
-    if (ext == QLatin1String(".exe") || ext == QLatin1String(".com"))
-        return;
-    const QString entry = st.cur_path + st.cur_file;
-    if (st.hist_pos + 1 == st.hist_count)
-        st.hist_list.append(entry);
-    else
-        st.hist_list.insert(st.hist_pos + 1, entry);
-    ++st.hist_count;
-    ++st.hist_pos;
+    recordInHistory(st.hist_list, st.hist_pos, st.hist_count, st.cur_path, st.cur_file);
 }
 
-void HistoryController::historyStep(int delta)
+void HistoryController::historyStep(HistoryDirection direction)
 {
     ProgramState &st = m_ctx.st;
     if (!m_ctx.routines.mayLeaveText())
         return;
-    const int pos = st.hist_pos + delta;
-    if (pos < 0 || pos >= st.hist_count)
+    const std::optional<HistoryStep> step = historyStepTarget(st.hist_list, st.hist_pos, st.hist_count, direction);
+    if (!step)
         return;
-    st.hist_pos = pos;
-    const QString line = st.hist_list.at(pos);
-    st.cur_file = namePart(line);
-    st.cur_path = folderPart(line);
-    // The list is rebuilt only when the folder changes.
-    if (st.cur_path != folderPart(st.shown_path))
+    st.hist_pos = step->pos;
+    st.cur_file = step->name;
+    st.cur_path = step->folder;
+    if (historyStepRelists(st.cur_path, st.shown_path))
         m_fileList.FillFileList();
     m_ctx.routines.ShowFile();
 }
 
 void HistoryController::speedbutton2Click()
 {
-    historyStep(-1);
+    historyStep(HistoryDirection::Back);
 }
 
 void HistoryController::SpeedButton3Click()
 {
-    historyStep(+1);
+    historyStep(HistoryDirection::Forward);
 }
 
 void HistoryController::ShowHistory()
@@ -67,11 +56,8 @@ void HistoryController::ShowHistory()
     st.hist_view = true;
     QList<ListEntry> entries;
     entries.reserve(st.hist_list.size());
-    for (const QString &line : st.hist_list) {
-        const QString name = namePart(line);
-        const QString ext = fileExtension(name);
-        entries.append({name, isWebExt(ext) ? KindWebPage : isPictureExt(ext) ? KindPicture : KindOther});
-    }
+    for (const QString &line : st.hist_list)
+        entries.append({namePart(line), historyLineKind(line)});
     QListView *list = m_fileList.ListView1;
     m_fileList.fileListModel->setIcons(m_fileList.ImageList1);
     m_fileList.fileListModel->setEntries(entries);

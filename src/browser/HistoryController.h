@@ -1,5 +1,6 @@
 #pragma once
 
+#include "browser/History.h"
 #include "shell/FormContext.h"
 
 #include <QObject>
@@ -20,7 +21,7 @@ public:
     void SpeedButton1Click(); // the menu entry "History", not the blue filter button
 
 private:
-    void historyStep(int delta);
+    void historyStep(HistoryDirection direction);
 
     FormContext m_ctx;
     FileListController &m_fileList;

@@ -1,8 +1,7 @@
 #include "browser/OpenDispatcher.h"
 
-#include "browser/FileKinds.h"
+#include "browser/Dispatch.h"
 #include "browser/FileListController.h"
-#include "core/Extension.h"
 #include "core/GlimError.h"
 #include "picture/LoadPicture.h"
 #include "picture/surface/PictureSurface.h"
@@ -40,12 +39,7 @@ OpenDispatcher::OpenDispatcher(const FormContext &ctx, FileListController &fileL
 QString OpenDispatcher::fileFolder() const
 {
     const ProgramState &st = m_ctx.st;
-    if (st.hist_view) {
-        const int row = m_fileList.currentRow();
-        if (row >= 0 && row < st.hist_list.size())
-            return folderPart(st.hist_list.at(row));
-    }
-    return st.cur_path;
+    return folderOfCurrentFile(st.hist_view, st.hist_list, m_fileList.currentRow(), st.cur_path);
 }
 
 void OpenDispatcher::ShowFile(const QString &zoneCommand)
@@ -61,43 +55,47 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
 
     {
         const BusyCursor busy;
-        const QString ext = fileExtension(st.cur_file);
-        const bool zoneStarts = !zoneCommand.isEmpty() && (isProgramExt(fileExtension(namePart(zoneCommand))) ||
-                                                           zoneCommand.contains(QLatin1String("http:")));
-        const QString path = folder + st.cur_file;
-        if (isProgramExt(ext) || zoneStarts) {
-            // Started, not shown: caption, file-name line and shown_path stay as they were.
-            if (zoneStarts) {
-                if (zoneCommand.contains(QLatin1String("http:")))
-                    m_ctx.platform.openDocument(zoneCommand);
-                else
-                    m_ctx.platform.startFile(zoneCommand);
-            } else {
-                QDir::setCurrent(folder);
-                m_ctx.platform.startFile(path);
-            }
-        } else {
-            if (isWebExt(ext) && !st.html_source) {
-                ui.RichEdit1->hide();
-                ui.Image1->hide();
-                ui.html1->show();
-                makeCurrentFolder(folder);
-                r.ShowWebPage(path);
-            } else if (isPictureExt(ext)) {
-                const std::optional<Picture> picture = LoadPicture(path, PictureRoute::View);
-                ui.Image_buf->setPicture(picture.value_or(Picture()));
-                r.LoadHim(folder);
-                ui.RichEdit1->hide();
-                ui.html1->hide();
-            } else {
-                r.loadText(path);
-                ui.RichEdit1->show();
-                ui.Image1->hide();
-                ui.html1->hide();
-            }
+        const OpenDecision decision = decideOpen(folder, st.cur_file, zoneCommand, st.html_source);
+        const QString &target = decision.target;
+        switch (decision.action) {
+        // Started, not shown: caption, file-name line and shown_path stay as they were.
+        case OpenAction::OpenAddress:
+            m_ctx.platform.openDocument(target);
+            break;
+        case OpenAction::StartZoneProgram:
+            m_ctx.platform.startFile(target);
+            break;
+        case OpenAction::StartFile:
+            QDir::setCurrent(folder);
+            m_ctx.platform.startFile(target);
+            break;
+        case OpenAction::ShowWebPage:
+            ui.RichEdit1->hide();
+            ui.Image1->hide();
+            ui.html1->show();
+            makeCurrentFolder(folder);
+            r.ShowWebPage(target);
+            break;
+        case OpenAction::ShowPicture: {
+            const std::optional<Picture> picture = LoadPicture(target, PictureRoute::View);
+            ui.Image_buf->setPicture(picture.value_or(Picture()));
+            r.LoadHim(folder);
+            ui.RichEdit1->hide();
+            ui.html1->hide();
+            break;
+        }
+        case OpenAction::ShowText:
+            r.loadText(target);
+            ui.RichEdit1->show();
+            ui.Image1->hide();
+            ui.html1->hide();
+            break;
+        }
+        if (decision.action == OpenAction::ShowWebPage || decision.action == OpenAction::ShowPicture ||
+            decision.action == OpenAction::ShowText) {
             r.setCaption(folder);
             ui.Edit1->setText(st.cur_file);
-            st.shown_path = path;
+            st.shown_path = target;
         }
     }
     st.view_kind = !ui.Image1->isHidden()      ? ViewKind::Picture
