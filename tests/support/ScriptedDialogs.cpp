@@ -10,6 +10,13 @@ const char *kindName(ScriptedDialogs::Kind k)
     case ScriptedDialogs::Kind::Message: return "message box";
     case ScriptedDialogs::Kind::Question: return "question";
     case ScriptedDialogs::Kind::Colour: return "colour dialog";
+    case ScriptedDialogs::Kind::Font: return "font dialog";
+    case ScriptedDialogs::Kind::OpenFile: return "open dialog";
+    case ScriptedDialogs::Kind::SaveFile: return "save dialog";
+    case ScriptedDialogs::Kind::Folder: return "folder dialog";
+    case ScriptedDialogs::Kind::Printer: return "print dialog";
+    case ScriptedDialogs::Kind::Input: return "input box";
+    case ScriptedDialogs::Kind::Find: return "find dialog";
     }
     return "?";
 }
@@ -23,21 +30,35 @@ ScriptedDialogs::~ScriptedDialogs()
 
 void ScriptedDialogs::expect(Kind kind, const QString &textPart, Answer answer)
 {
-    m_script.append({kind, textPart, answer});
+    m_script.append({kind, textPart, answer, {}});
 }
 
-Dialogs::Answer ScriptedDialogs::take(Kind kind, const QString &text)
+void ScriptedDialogs::expectValue(Kind kind, const QString &textPart, const QVariant &value)
+{
+    m_script.append({kind, textPart, Answer::Ok, value});
+}
+
+ScriptedDialogs::Step ScriptedDialogs::take(Kind kind, const QString &text)
 {
     m_shown.append(text);
     if (m_script.isEmpty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << ": " << text.toStdString();
-        return Answer::Cancel;
+        return {kind, QString(), Answer::Cancel, {}};
     }
     const Step step = m_script.takeFirst();
     EXPECT_EQ(kindName(step.kind), std::string(kindName(kind))) << text.toStdString();
     EXPECT_TRUE(text.contains(step.textPart))
         << "dialog text \"" << text.toStdString() << "\" lacks \"" << step.textPart.toStdString() << "\"";
-    return step.answer;
+    return step;
+}
+
+template <class T>
+std::optional<T> ScriptedDialogs::takeValue(Kind kind, const QString &text)
+{
+    const Step step = take(kind, text);
+    if (step.value.isNull() || !step.value.canConvert<T>())
+        return std::nullopt;
+    return step.value.value<T>();
 }
 
 void ScriptedDialogs::showError(const QString &message)
@@ -45,21 +66,57 @@ void ScriptedDialogs::showError(const QString &message)
     take(Kind::Error, message);
 }
 
-void ScriptedDialogs::showMessage(const QString &message)
+void ScriptedDialogs::showMessage(const QString &message, Icon icon)
 {
+    m_icons.append(icon);
     take(Kind::Message, message);
 }
 
-Dialogs::Answer ScriptedDialogs::ask(const QString &message, const QString &, Buttons)
+Dialogs::Answer ScriptedDialogs::ask(const QString &message, const QString &, Buttons, Icon icon)
 {
-    return take(Kind::Question, message);
+    m_icons.append(icon);
+    return take(Kind::Question, message).answer;
 }
 
 std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &)
 {
-    take(Kind::Colour, QString());
-    if (m_colours.isEmpty())
-        return std::nullopt;
-    const QColor c = m_colours.takeFirst();
-    return c.isValid() ? std::optional<QColor>(c) : std::nullopt;
+    const std::optional<QColor> c = takeValue<QColor>(Kind::Colour, QString());
+    return c && c->isValid() ? c : std::nullopt;
+}
+
+std::optional<Dialogs::FontChoice> ScriptedDialogs::chooseFont(const FontChoice &)
+{
+    return takeValue<FontChoice>(Kind::Font, QString());
+}
+
+std::optional<Dialogs::FileChoice> ScriptedDialogs::openFile(const FileRequest &request)
+{
+    m_lastFile = request;
+    return takeValue<FileChoice>(Kind::OpenFile, request.title);
+}
+
+std::optional<Dialogs::FileChoice> ScriptedDialogs::saveFile(const FileRequest &request)
+{
+    m_lastFile = request;
+    return takeValue<FileChoice>(Kind::SaveFile, request.title);
+}
+
+std::optional<QString> ScriptedDialogs::chooseFolder(const QString &title, const QString &)
+{
+    return takeValue<QString>(Kind::Folder, title);
+}
+
+bool ScriptedDialogs::choosePrinter(QPrinter &)
+{
+    return !take(Kind::Printer, QString()).value.isNull();
+}
+
+std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QString &prompt, const QString &)
+{
+    return takeValue<QString>(Kind::Input, title + u'\n' + prompt);
+}
+
+std::optional<Dialogs::FindRequest> ScriptedDialogs::find(const FindRequest &)
+{
+    return takeValue<FindRequest>(Kind::Find, QString());
 }

@@ -5,40 +5,65 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QVariant>
 
 // Answers the program's dialogs from a script. Every dialog must be expected, in
 // order; an unexpected dialog, a wrong text or a dialog left unanswered at the end
 // fails the test. Nothing ever blocks.
 class ScriptedDialogs final : public Dialogs {
 public:
-    enum class Kind { Error, Message, Question, Colour };
+    enum class Kind { Error, Message, Question, Colour, Font, OpenFile, SaveFile, Folder, Printer, Input, Find };
 
     ~ScriptedDialogs() override;
 
-    // textPart must occur in the dialog's text.
+    // textPart must occur in the dialog's text (for the common dialogs: the title,
+    // or the prompt of an input box).
     void expect(Kind kind, const QString &textPart, Answer answer = Answer::Ok);
     void expectError(const QString &textPart) { expect(Kind::Error, textPart); }
     void expectMessage(const QString &textPart) { expect(Kind::Message, textPart); }
     // The colour dialog answers with colour, or Cancel when colour is invalid.
-    void expectColour(const QColor &colour) { m_colours.append(colour); expect(Kind::Colour, QString()); }
+    void expectColour(const QColor &colour) { expectValue(Kind::Colour, QString(), colour); }
+    // The other common dialogs answer with `value` (a FontChoice, FileChoice,
+    // QString or FindRequest as the dialog gives), or Cancel when it is null. A
+    // printer dialog answers OK with a non-null value of any kind.
+    void expectValue(Kind kind, const QString &textPart, const QVariant &value);
     bool allAnswered() const { return m_script.isEmpty(); }
     // Texts of every dialog shown so far.
     const QStringList &shown() const { return m_shown; }
+    // Icons of the message boxes and questions shown so far.
+    const QList<Icon> &icons() const { return m_icons; }
+    // What the last common dialog was asked with.
+    const FileRequest &lastFileRequest() const { return m_lastFile; }
 
     void showError(const QString &message) override;
-    void showMessage(const QString &message) override;
-    Answer ask(const QString &message, const QString &title, Buttons buttons) override;
+    void showMessage(const QString &message, Icon icon) override;
+    Answer ask(const QString &message, const QString &title, Buttons buttons, Icon icon) override;
     std::optional<QColor> chooseColor(const QColor &initial) override;
+    std::optional<FontChoice> chooseFont(const FontChoice &initial) override;
+    std::optional<FileChoice> openFile(const FileRequest &request) override;
+    std::optional<FileChoice> saveFile(const FileRequest &request) override;
+    std::optional<QString> chooseFolder(const QString &title, const QString &start) override;
+    bool choosePrinter(QPrinter &printer) override;
+    std::optional<QString> inputText(const QString &title, const QString &prompt, const QString &initial) override;
+    std::optional<FindRequest> find(const FindRequest &initial) override;
 
 private:
-    Answer take(Kind kind, const QString &text);
-
     struct Step {
         Kind kind;
         QString textPart;
         Answer answer;
+        QVariant value;
     };
+    Step take(Kind kind, const QString &text);
+    template <class T>
+    std::optional<T> takeValue(Kind kind, const QString &text);
+
     QList<Step> m_script;
     QStringList m_shown;
-    QList<QColor> m_colours;
+    QList<Icon> m_icons;
+    FileRequest m_lastFile;
 };
+
+Q_DECLARE_METATYPE(Dialogs::FontChoice)
+Q_DECLARE_METATYPE(Dialogs::FileChoice)
+Q_DECLARE_METATYPE(Dialogs::FindRequest)
