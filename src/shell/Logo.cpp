@@ -93,7 +93,7 @@ void TForm1::ToggleAbout()
 
 void TForm1::SetLogo()
 {
-    SettingsKey key(m_platform.settingsFile());
+    SettingsKey key = m_platform.openSettings();
     key.writeInteger(QStringLiteral("logotop"), Image1->y());
     key.writeInteger(QStringLiteral("logoleft"), Image1->x());
     key.writeInteger(QStringLiteral("logoheight"), Image1->height());
@@ -113,7 +113,7 @@ void TForm1::but_logoClick()
 
 void TForm1::CheckBox1Click()
 {
-    SettingsKey key(m_platform.settingsFile());
+    SettingsKey key = m_platform.openSettings();
     if (!key.valueExists(kLogo))
         SetLogo();
 }
