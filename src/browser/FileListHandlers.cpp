@@ -2,6 +2,7 @@
 #include "browser/FileKinds.h"
 #include "browser/FileListModel.h"
 #include "browser/FolderListing.h"
+#include "platform/Platform.h"
 #include "shell/TForm1.h"
 
 #include <QAction>
@@ -65,7 +66,7 @@ void TForm1::Executable1Click()
 
 void TForm1::connectFileListHandlers()
 {
-    m_listing = std::make_unique<FolderListing>();
+    m_listing = std::make_unique<FolderListing>(m_platform);
     const struct {
         QToolButton *button;
         QAction *action;
