@@ -5,6 +5,7 @@
 #include "maps/HimFile.h"
 #include "maps/MapRenderer.h"
 #include "picture/surface/PictureSurface.h"
+#include "platform/Platform.h"
 #include "shell/Dialogs.h"
 #include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
@@ -76,7 +77,7 @@ void TForm1::saveHim()
 {
     // Lines 0-5 take the current place, size and colour; everything else is kept.
     QStringList lines = HimFormat::withSaveHeader(st.him_list, Image1->geometry(), m_displayColour);
-    m_himEncoding = HimFile::save(st.him_file, lines, m_himEncoding);
+    m_himEncoding = HimFile::save(st.him_file, lines, m_himEncoding, m_platform);
     st.him_list = std::move(lines);
 }
 
