@@ -79,7 +79,7 @@ void TForm1::ShowFile(const QString &zoneCommand)
                 makeCurrentFolder(folder);
                 ShowWebPage(path);
             } else if (isPictureExt(ext)) {
-                const std::optional<Picture> picture = LoadPicture(path, PictureRoute::View);
+                const std::optional<Picture> picture = LoadPicture(path, PictureRoute::View, m_platform);
                 Image_buf->setPicture(picture.value_or(Picture()));
                 LoadHim(folder);
                 RichEdit1->hide();

@@ -51,7 +51,7 @@ void TForm1::RenderMap()
 {
     const Picture &source = Image_buf->picture();
     const QImage base = source.toImage();
-    const MapRenderer::RenderedMap rendered = MapRenderer::RenderMap(base, st.him_list, size());
+    const MapRenderer::RenderedMap rendered = MapRenderer::RenderMap(base, st.him_list, size(), m_platform);
     // A map that paints nothing leaves the picture as it was loaded: a metafile
     // stays vectors. Painted zones go into a bitmap of the picture's natural size.
     const bool painted = rendered.image.cacheKey() != base.cacheKey();
