@@ -4,6 +4,7 @@
 
 #include "browser/FileListModel.h"
 #include "browser/FolderListing.h"
+#include "platform/fs/LinuxFolders.h"
 
 #include <benchmark/benchmark.h>
 
@@ -130,8 +131,9 @@ void BM_FillFileList(benchmark::State &state)
 {
     const QString path = bigFolder().path();
     FileListModel model;
+    const LinuxFolders disk;
     for (auto _ : state) {
-        const FolderListing listing;
+        const FolderListing listing(disk);
         model.setEntries(listing.list(path, 6));
         benchmark::DoNotOptimize(model.rowCount());
     }

@@ -6,6 +6,7 @@
 #include "maps/MapRenderer.h"
 #include "picture/JpegCodec.h"
 #include "picture/LoadPicture.h"
+#include "platform/icons/LinuxIcons.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -24,6 +25,8 @@ QImage base;
 QStringList fullMap;
 QStringList textMap;
 QStringList zonePictures;
+// The zone pictures are all bitmaps; a real look-up all the same, as the program has.
+const LinuxIcons icons;
 
 QImage pattern(int w, int h, int seed)
 {
@@ -63,7 +66,7 @@ void makeMap(const QTemporaryDir &dir)
 void BM_RenderMap100Text100Pictures(benchmark::State &state)
 {
     for (auto _ : state) {
-        const MapRenderer::RenderedMap map = MapRenderer::RenderMap(base, fullMap, QSize(2076, 1100));
+        const MapRenderer::RenderedMap map = MapRenderer::RenderMap(base, fullMap, QSize(2076, 1100), icons);
         benchmark::DoNotOptimize(map.image.constBits());
     }
 }
@@ -72,13 +75,13 @@ void BM_DecodeZonePictures(benchmark::State &state)
 {
     for (auto _ : state)
         for (const QString &path : zonePictures)
-            benchmark::DoNotOptimize(LoadPicture(path, PictureRoute::MapIcon));
+            benchmark::DoNotOptimize(LoadPicture(path, PictureRoute::MapIcon, icons));
 }
 
 void BM_RenderMap100Text(benchmark::State &state)
 {
     for (auto _ : state) {
-        const MapRenderer::RenderedMap map = MapRenderer::RenderMap(base, textMap, QSize(2076, 1100));
+        const MapRenderer::RenderedMap map = MapRenderer::RenderMap(base, textMap, QSize(2076, 1100), icons);
         benchmark::DoNotOptimize(map.image.constBits());
     }
 }

@@ -7,6 +7,7 @@
 #include "picture/LoadPicture.h"
 #include "picture/PcxDecoder.h"
 #include "picture/TgaDecoder.h"
+#include "platform/icons/LinuxIcons.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ namespace
 
 QTemporaryDir *tempDir = nullptr;
 QString jpegPath;
+const LinuxIcons icons; // the view route never asks for one
 
 QImage photoLike(int w, int h)
 {
@@ -51,7 +53,7 @@ void makeJpeg()
 void BM_LoadPictureView24MP(benchmark::State &state)
 {
     for (auto _ : state) {
-        std::optional<Picture> p = LoadPicture(jpegPath, PictureRoute::View);
+        std::optional<Picture> p = LoadPicture(jpegPath, PictureRoute::View, icons);
         benchmark::DoNotOptimize(p->image().constBits());
     }
     struct rusage usage;

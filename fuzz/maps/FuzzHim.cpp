@@ -23,6 +23,13 @@ bool isWrittenForm(const QByteArray &bytes)
     return true;
 }
 
+// The zone pictures are left out, so nothing may ask for an icon.
+class NoIcons final : public IconLookup
+{
+public:
+    QImage associatedIcon(const QString &) const override { std::abort(); }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -56,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             lines[off + HimFormat::PicturePath].clear();
         QImage picture(64, 48, QImage::Format_RGB32);
         picture.fill(Qt::white);
-        const MapRenderer::RenderedMap map = MapRenderer::RenderMap(picture, lines, QSize(1024, 768));
+        const MapRenderer::RenderedMap map =
+            MapRenderer::RenderMap(picture, lines, QSize(1024, 768), NoIcons());
         if (map.image.size() != picture.size() || !map.surface)
             std::abort();
     }

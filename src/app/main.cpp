@@ -1,6 +1,5 @@
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
-#include "platform/icons/AssociatedIcon.h"
 #include "shell/QtDialogs.h"
 #include "shell/TForm1.h"
 
@@ -10,7 +9,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    AssociatedIcon::ensureIconEnvironment();
+    LinuxPlatform platform;
     QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));
     QApplication::setApplicationDisplayName(QStringLiteral("Glimmerdeck"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
@@ -20,7 +19,6 @@ int main(int argc, char **argv)
     if (args.size() > 1)
         options.fileArgument = args.at(1);
 
-    LinuxPlatform platform;
     QtDialogs dialogs(nullptr);
     TForm1 form(platform, dialogs, options);
     onTerminationSignals([&form] { form.close(); });

@@ -47,7 +47,7 @@ private:
 } // namespace
 
 FileListController::FileListController(const FormContext &ctx, QObject *parent)
-    : QObject(parent), m_ctx(ctx), m_listing(std::make_unique<FolderListing>())
+    : QObject(parent), m_ctx(ctx), m_listing(std::make_unique<FolderListing>(ctx.platform))
 {
     buildFilterButtons();
 

@@ -1,7 +1,6 @@
 #include "browser/FolderListing.h"
 
 #include "browser/FileKinds.h"
-#include "platform/fs/FolderReader.h"
 #include "platform/fs/HiddenFiles.h"
 
 #include <QLocale>
@@ -144,7 +143,7 @@ void NameCollation::sort(QList<ListEntry> &entries) const
 QList<ListEntry> FolderListing::list(const QString &folder, int show_kind) const
 {
     QList<FolderEntry> read;
-    if (!FolderReader::read(folder, read))
+    if (!m_folders->readFolder(folder, read))
         return {};
 
     QList<ListEntry> folders, files;
@@ -166,7 +165,7 @@ QList<ListEntry> FolderListing::list(const QString &folder, int show_kind) const
 
     // Hidden folders stay listed; only files honour the list.
     if (hasHiddenList && !files.isEmpty()) {
-        const QSet<QString> hidden = HiddenFiles::listed(folder);
+        const QSet<QString> hidden = m_folders->hiddenNames(folder);
         if (!hidden.isEmpty())
             files.removeIf([&](const ListEntry &e) { return hidden.contains(e.caption); });
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/fs/FolderAccess.h"
+
 #include <QCollator>
 #include <QList>
 #include <QString>
@@ -56,12 +58,15 @@ private:
 // Lists a folder the way the file list shows it: first its sub-folders, then its files.
 // Names starting with "." are left out, and so are files (not folders) named in the folder's
 // `.hidden` file. `show_kind` (a file kind, or ShowAllKinds) filters files only. A folder
-// that cannot be read gives an empty list. The folder is read once.
+// that cannot be read gives an empty list. The folder is read once, through `folders`,
+// which must outlive the listing.
 class FolderListing
 {
 public:
-    FolderListing() = default;
-    explicit FolderListing(const NameCollation &collation) : m_collation(collation) {}
+    explicit FolderListing(const FolderSource &folders, const NameCollation &collation = NameCollation())
+        : m_folders(&folders), m_collation(collation)
+    {
+    }
 
     // `folder` is a full path ending in "/".
     QList<ListEntry> list(const QString &folder, int show_kind) const;
@@ -69,5 +74,6 @@ public:
     const NameCollation &collation() const { return m_collation; }
 
 private:
+    const FolderSource *m_folders;
     NameCollation m_collation;
 };

@@ -77,7 +77,7 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
             r.ShowWebPage(target);
             break;
         case OpenAction::ShowPicture: {
-            const std::optional<Picture> picture = LoadPicture(target, PictureRoute::View);
+            const std::optional<Picture> picture = LoadPicture(target, PictureRoute::View, m_ctx.platform);
             ui.Image_buf->setPicture(picture.value_or(Picture()));
             r.LoadHim(folder);
             ui.RichEdit1->hide();

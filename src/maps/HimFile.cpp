@@ -2,7 +2,6 @@
 
 #include "core/Extension.h"
 #include "core/GlimError.h"
-#include "platform/fs/HiddenFiles.h"
 #include "views/text/CodePage.h"
 #include "views/text/PlainTextCodec.h"
 
@@ -159,15 +158,16 @@ HimEncoding write(const QString &himPath, const QStringList &lines, const HimEnc
     return used;
 }
 
-void addHiddenAttribute(const QString &himPath)
+void addHiddenAttribute(const QString &himPath, FileHider &hider)
 {
-    HiddenFiles::hide(folderPart(himPath), namePart(himPath));
+    hider.hideFile(folderPart(himPath), namePart(himPath));
 }
 
-HimEncoding save(const QString &himPath, const QStringList &lines, const HimEncoding &encoding)
+HimEncoding save(const QString &himPath, const QStringList &lines, const HimEncoding &encoding,
+                 FileHider &hider)
 {
     const HimEncoding used = write(himPath, lines, encoding);
-    addHiddenAttribute(himPath);
+    addHiddenAttribute(himPath, hider);
     return used;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "maps/HimFormat.h"
+#include "platform/fs/FolderAccess.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -65,13 +66,14 @@ std::optional<HimText> load(const QString &himPath, int ansiCodePage);
 // file and the file on disk is as it was. Gives the encoding written (see encode).
 HimEncoding write(const QString &himPath, const QStringList &lines, const HimEncoding &encoding);
 
-// Gives the map the hidden attribute: its name is added to its folder's
-// `.hidden` list unless listed already. Throws GlimError naming the list file
-// when it cannot be written.
-void addHiddenAttribute(const QString &himPath);
+// Gives the map the hidden attribute through hider: its name is added to its
+// folder's hidden-files list unless listed already. Throws GlimError naming the
+// list file when it cannot be written.
+void addHiddenAttribute(const QString &himPath, FileHider &hider);
 
 // write, then addHiddenAttribute: what saving a map does.
-HimEncoding save(const QString &himPath, const QStringList &lines, const HimEncoding &encoding);
+HimEncoding save(const QString &himPath, const QStringList &lines, const HimEncoding &encoding,
+                 FileHider &hider);
 
 // The message that tells the user a map is damaged and will not be drawn.
 QString damageMessage(const QString &himPath, const HimFormat::Damage &damage);

@@ -91,7 +91,8 @@ QImage keyedOut(const QImage &bitmap, const QRect &part, QRgb transparent)
     return keyed;
 }
 
-void drawPictureZone(QImage &target, const QStringList &lines, int off, QList<UndrawnZone> &undrawn)
+void drawPictureZone(QImage &target, const QStringList &lines, int off, const IconLookup &icons,
+                     QList<UndrawnZone> &undrawn)
 {
     const QString path = field(lines, off, PicturePath);
     if (path.isEmpty() || !QFileInfo(path).isFile())
@@ -104,7 +105,7 @@ void drawPictureZone(QImage &target, const QStringList &lines, int off, QList<Un
 
     std::optional<Picture> picture;
     try {
-        picture = LoadPicture(path, PictureRoute::MapIcon);
+        picture = LoadPicture(path, PictureRoute::MapIcon, icons);
     } catch (const GlimError &e) {
         undrawn.append({off, path, e.message()});
         return;
@@ -203,7 +204,8 @@ SurfaceGeometry centredSurface(const QSize &picture, const QSize &area)
                            picture.width(), picture.height()};
 }
 
-RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSize &windowSize)
+RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSize &windowSize,
+                      const IconLookup &icons)
 {
     RenderedMap result;
     result.image = picture;
@@ -216,7 +218,7 @@ RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSi
             if (kind == QStringView(textKind))
                 DrawTextZone(result.image, lines, int(off));
             else if (kind == QStringView(pictureKind))
-                drawPictureZone(result.image, lines, int(off), result.undrawn);
+                drawPictureZone(result.image, lines, int(off), icons, result.undrawn);
         }
     }
 

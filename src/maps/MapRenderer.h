@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/icons/IconLookup.h"
+
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -11,8 +13,8 @@
 
 // Drawing a map: the picture with its text and picture zones painted into its own
 // pixels, and where the picture surface goes. Pure functions of their arguments:
-// nothing is cached, every "b1" file is decoded again from disk on each call, so
-// rendering twice gives what rendering once gives.
+// nothing is cached, every "b1" file is decoded again from disk (and its icon
+// looked up again) on each call, so rendering twice gives what rendering once gives.
 namespace MapRenderer
 {
 
@@ -56,13 +58,14 @@ struct RenderedMap {
 // the natural size centred in (window width - 156) x (window height - 20), else
 // header lines 1-4. The records are those at off = 9, 28, ... while
 // off < lines.size() - 1. Only "t1" (DrawTextZone) and "b1" (the map-icon route
-// of picture loading at the file's natural size) paint; a "b1" file that does not
-// exist paints nothing. A damaged list (HimFormat::validate) paints no zone and
-// places nothing, as an empty one.
+// of picture loading at the file's natural size, the associated icon asked of
+// icons) paint; a "b1" file that does not exist paints nothing. A damaged list
+// (HimFormat::validate) paints no zone and places nothing, as an empty one.
 //
 // Pictures that are not bitmaps (metafiles, icons) are drawn as a bitmap at their
 // natural size first (Picture::toImage) and passed in as such.
-RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSize &windowSize);
+RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSize &windowSize,
+                      const IconLookup &icons);
 
 // Paints the text record that starts at off into target: the text of offset 6 in
 // one line, at offsets 0 + 15 across and 1 + 16 down, in the font of offsets

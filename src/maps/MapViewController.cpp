@@ -3,6 +3,7 @@
 #include "maps/HimFormat.h"
 #include "maps/MapRenderer.h"
 #include "picture/surface/PictureSurface.h"
+#include "platform/Platform.h"
 #include "shell/Dialogs.h"
 #include "shell/controls/Controls.h"
 
@@ -45,7 +46,7 @@ void MapViewController::RenderMap()
     const Picture &source = m_ctx.ui.Image_buf->picture();
     const QImage base = source.toImage();
     const MapRenderer::RenderedMap rendered =
-        MapRenderer::RenderMap(base, m_ctx.st.him_list, surface->window()->size());
+        MapRenderer::RenderMap(base, m_ctx.st.him_list, surface->window()->size(), m_ctx.platform);
     // A map that paints nothing leaves the picture as it was loaded: a metafile
     // stays vectors. Painted zones go into a bitmap of the picture's natural size.
     const bool painted = rendered.image.cacheKey() != base.cacheKey();
@@ -74,7 +75,7 @@ void MapViewController::saveHim()
     // Lines 0-5 take the current place, size and colour; everything else is kept.
     QStringList lines =
         HimFormat::withSaveHeader(st.him_list, m_ctx.ui.Image1->geometry(), m_ctx.routines.displayColour());
-    m_himEncoding = HimFile::save(st.him_file, lines, m_himEncoding);
+    m_himEncoding = HimFile::save(st.him_file, lines, m_himEncoding, m_ctx.platform);
     st.him_list = std::move(lines);
 }
 

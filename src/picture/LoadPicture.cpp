@@ -7,7 +7,6 @@
 #include "picture/NViewLib.h"
 #include "picture/PictureBuffer.h"
 #include "picture/metafile/Metafile.h"
-#include "platform/icons/AssociatedIcon.h"
 
 #include <initializer_list>
 
@@ -64,7 +63,7 @@ PictureDecoder pictureDecoderFor(const QString &ext, PictureRoute route)
     return PictureDecoder::Nothing;
 }
 
-std::optional<Picture> LoadPicture(const QString &path, PictureRoute route)
+std::optional<Picture> LoadPicture(const QString &path, PictureRoute route, const IconLookup &icons)
 {
     const QString ext = fileExtension(namePart(path));
     switch (pictureDecoderFor(ext, route)) {
@@ -77,7 +76,7 @@ std::optional<Picture> LoadPicture(const QString &path, PictureRoute route)
     case PictureDecoder::NViewLib:
         return Picture::bitmap(NViewLibLoad(path, 0));
     case PictureDecoder::AssociatedIcon:
-        return Picture::icon(AssociatedIcon::forFile(path));
+        return Picture::icon(icons.associatedIcon(path));
     case PictureDecoder::Nothing:
         break;
     }

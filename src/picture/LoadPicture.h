@@ -1,6 +1,7 @@
 #pragma once
 
 #include "picture/Picture.h"
+#include "platform/icons/IconLookup.h"
 
 #include <QString>
 #include <optional>
@@ -38,10 +39,10 @@ PictureDecoder pictureDecoderFor(const QString &extension, PictureRoute route);
 // Decodes the file at path for the route: the decoder comes from the file's
 // extension alone, never from its contents. Gives std::nullopt where the
 // route's decoder is Nothing. Keeps no state and caches nothing: every call
-// reads the file again.
+// reads the file again. The associated icon comes from icons.
 //
 // Throws GlimError with the decoder's message when the picture-file loader, the
 // BMP reader or the JPEG decoder reject the file; NViewLib never throws (an
 // undecodable file gives an empty bitmap), nor does the associated icon (a file
 // without one gives an empty icon).
-std::optional<Picture> LoadPicture(const QString &path, PictureRoute route);
+std::optional<Picture> LoadPicture(const QString &path, PictureRoute route, const IconLookup &icons);

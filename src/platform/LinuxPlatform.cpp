@@ -1,6 +1,8 @@
 #include "platform/LinuxPlatform.h"
 
 #include "platform/DesktopEntry.h"
+#include "platform/SettingsKey.h"
+#include "platform/icons/AssociatedIcon.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -16,11 +18,21 @@
 
 Platform::~Platform() = default;
 
+LinuxPlatform::LinuxPlatform()
+{
+    AssociatedIcon::ensureIconEnvironment();
+}
+
 QString LinuxPlatform::settingsFile() const
 {
     // $XDG_CONFIG_HOME/Kestrova/Glimmerdeck.json, the per-user "software\Kestrova\Glimmerdeck" key.
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
            QStringLiteral("/Kestrova/Glimmerdeck.json");
+}
+
+SettingsKey LinuxPlatform::openSettings() const
+{
+    return SettingsKey(settingsFile());
 }
 
 QString LinuxPlatform::programFolder() const

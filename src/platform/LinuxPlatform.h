@@ -1,10 +1,17 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/fs/LinuxFolders.h"
+#include "platform/icons/LinuxIcons.h"
 
 class LinuxPlatform final : public Platform {
 public:
+    // Prepares the icon theme and MIME database (AssociatedIcon::ensureIconEnvironment), so
+    // the program's platform is best made early in main(), before anything reads them.
+    LinuxPlatform();
+
     QString settingsFile() const override;
+    SettingsKey openSettings() const override;
     QString programFolder() const override;
     bool clientPlacementAllowed() const override;
     void openDocument(const QString &target) override;
@@ -14,4 +21,16 @@ public:
     QString desktopFolder() const override;
     QString programsFolder() const override;
     void openControlPanel() override;
+
+    bool readFolder(const QString &folder, QList<FolderEntry> &entries) const override
+    {
+        return m_folders.readFolder(folder, entries);
+    }
+    QSet<QString> hiddenNames(const QString &folder) const override { return m_folders.hiddenNames(folder); }
+    void hideFile(const QString &folder, const QString &name) override { m_folders.hideFile(folder, name); }
+    QImage associatedIcon(const QString &path) const override { return m_icons.associatedIcon(path); }
+
+private:
+    LinuxFolders m_folders;
+    LinuxIcons m_icons;
 };

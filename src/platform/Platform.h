@@ -1,17 +1,27 @@
 #pragma once
 
+#include "platform/fs/FolderAccess.h"
+#include "platform/icons/IconLookup.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+class SettingsKey;
+
 // Everything the program needs from the desktop it runs on. The Linux
 // implementation is LinuxPlatform; tests use a fake that records what was asked.
-class Platform {
+// Logic code takes only the part it needs: FolderSource to list folders, FileHider
+// to hide a saved map, IconLookup to draw icon zones.
+class Platform : public FolderSource, public FileHider, public IconLookup
+{
 public:
     virtual ~Platform();
 
     // The typed per-user settings store (stand-in for the registry key).
     virtual QString settingsFile() const = 0;
+    // Opens that store; close() the key to write back what changed.
+    virtual SettingsKey openSettings() const = 0;
     // The folder of the program file, ending with "/".
     virtual QString programFolder() const = 0;
     // False where the window system refuses client-side window placement

@@ -186,7 +186,7 @@ void AboutController::SetLogo()
 {
     ProgramState &st = m_ctx.st;
     const PictureSurface *surface = m_ctx.ui.Image1;
-    SettingsKey key(m_ctx.platform.settingsFile());
+    SettingsKey key = m_ctx.platform.openSettings();
     key.writeInteger(QStringLiteral("logotop"), surface->y());
     key.writeInteger(QStringLiteral("logoleft"), surface->x());
     key.writeInteger(QStringLiteral("logoheight"), surface->height());
@@ -206,7 +206,7 @@ void AboutController::but_logoClick()
 
 void AboutController::CheckBox1Click()
 {
-    SettingsKey key(m_ctx.platform.settingsFile());
+    SettingsKey key = m_ctx.platform.openSettings();
     if (!key.valueExists(kLogo))
         SetLogo();
 }

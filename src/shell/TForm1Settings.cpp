@@ -66,7 +66,7 @@ int32_t pointSizeOf(const QFont &f)
 
 void TForm1::LoadSettings()
 {
-    SettingsKey key(m_platform.settingsFile());
+    SettingsKey key = m_platform.openSettings();
     if (!key.problem().isEmpty())
         m_dialogs.showMessage(key.problem());
 
@@ -143,7 +143,7 @@ void TForm1::LoadSettings()
 
 void TForm1::SaveSettings()
 {
-    SettingsKey key(m_platform.settingsFile());
+    SettingsKey key = m_platform.openSettings();
     const QFont font = RichEdit1->font();
     key.writeIntegerIfChanged(kFontSize, pointSizeOf(font));
     key.writeIntegerIfChanged(kWindColor, int32_t(st.editor_bgcolor));

@@ -5,6 +5,8 @@
 #include "core/GlimError.h"
 #include "platform/fs/FolderReader.h"
 #include "platform/fs/HiddenFiles.h"
+#include "platform/fs/LinuxFolders.h"
+#include "support/FakeFolders.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -157,6 +159,7 @@ protected:
         return dir;
     }
 
+    const LinuxFolders disk;
     QTemporaryDir m_tmp;
     int m_next = 0;
 };
@@ -165,7 +168,7 @@ protected:
 
 TEST_P(FolderListingTest, ListsFoldersThenFilesAsDocumented)
 {
-    const FolderListing listing(GetParam().make());
+    const FolderListing listing(disk, GetParam().make());
     for (const ListingCase &c : listingCases)
         EXPECT_EQ(flatten(listing.list(makeFolder(c), c.show_kind)), c.expected) << c.what;
 }
@@ -222,6 +225,7 @@ protected:
         ASSERT_TRUE(m_tmp.isValid());
         m_dir = m_tmp.path() + QStringLiteral("/");
     }
+    const LinuxFolders disk;
     QTemporaryDir m_tmp;
     QString m_dir;
 };
@@ -233,13 +237,13 @@ TEST_F(FolderListingFs, SymbolicLinksCountAsWhatTheyResolveTo)
     ASSERT_EQ(symlink("real/inner", QFile::encodeName(m_dir + "linked").constData()), 0);
     ASSERT_EQ(symlink("real/pic.bmp", QFile::encodeName(m_dir + "alias.bmp").constData()), 0);
     ASSERT_EQ(symlink("nowhere", QFile::encodeName(m_dir + "dangling.htm").constData()), 0);
-    EXPECT_EQ(flatten(FolderListing().list(m_dir, ShowAllKinds)),
+    EXPECT_EQ(flatten(FolderListing(disk).list(m_dir, ShowAllKinds)),
               (Listing{{"linked", 0}, {"real", 0}, {"alias.bmp", 2}, {"dangling.htm", 3}}));
 }
 
 TEST_F(FolderListingFs, MissingFolderListsEmpty)
 {
-    const FolderListing listing;
+    const FolderListing listing(disk);
     EXPECT_TRUE(listing.list(m_dir + "gone/", ShowAllKinds).isEmpty());
     touch(m_dir + "plain.txt");
     EXPECT_TRUE(listing.list(m_dir + "plain.txt/", ShowAllKinds).isEmpty());
@@ -249,7 +253,7 @@ TEST_F(FolderListingFs, UnreadableFolderListsEmpty)
 {
     if (geteuid() == 0)
         GTEST_SKIP() << "root reads every folder";
-    const FolderListing listing;
+    const FolderListing listing(disk);
     ASSERT_TRUE(QDir().mkdir(m_dir + "locked"));
     touch(m_dir + "locked/inside.jpg");
     ASSERT_TRUE(QFile::setPermissions(m_dir + "locked", QFile::WriteOwner | QFile::ExeOwner));
@@ -283,14 +287,14 @@ TEST_F(FolderListingFs, HidingAFileKeepsTheListAndTakesItOutOfLaterListings)
     touch(m_dir + "c.jpg");
     // A list written by another program: no final line end, a CR LF line.
     writeFileBytes(m_dir + ".hidden", "x.txt\r\na.jpg");
-    EXPECT_EQ(flatten(FolderListing().list(m_dir, ShowAllKinds)), (Listing{{"b.jpg", 2}, {"c.jpg", 2}}));
+    EXPECT_EQ(flatten(FolderListing(disk).list(m_dir, ShowAllKinds)), (Listing{{"b.jpg", 2}, {"c.jpg", 2}}));
 
     HiddenFiles::hide(m_dir, "b.jpg");
     EXPECT_EQ(readFileBytes(m_dir + ".hidden"), QByteArray("x.txt\r\na.jpg\nb.jpg\n"));
     EXPECT_TRUE(HiddenFiles::isHidden(m_dir, "b.jpg"));
     EXPECT_FALSE(HiddenFiles::isHidden(m_dir, "c.jpg"));
     EXPECT_TRUE(HiddenFiles::isHidden(m_dir, ".dotted"));
-    EXPECT_EQ(flatten(FolderListing().list(m_dir, ShowAllKinds)), (Listing{{"c.jpg", 2}}));
+    EXPECT_EQ(flatten(FolderListing(disk).list(m_dir, ShowAllKinds)), (Listing{{"c.jpg", 2}}));
 
     // Hiding what is hidden already writes nothing.
     HiddenFiles::hide(m_dir, "a.jpg");
@@ -328,7 +332,33 @@ TEST_F(FolderListingFs, OversizedHiddenListIsReadUpToItsLimitAndNeverRewritten)
     writeFileBytes(m_dir + ".hidden", big);
     touch(m_dir + "far.jpg");
     touch(m_dir + "near.jpg");
-    EXPECT_EQ(flatten(FolderListing().list(m_dir, ShowAllKinds)), (Listing{{"near.jpg", 2}}));
+    EXPECT_EQ(flatten(FolderListing(disk).list(m_dir, ShowAllKinds)), (Listing{{"near.jpg", 2}}));
     EXPECT_THROW(HiddenFiles::hide(m_dir, "near.jpg"), GlimError);
     EXPECT_EQ(QFileInfo(m_dir + ".hidden").size(), big.size());
+}
+
+TEST(FolderListingSource, ListsWhatItsSourceServesAndNothingFromDisk)
+{
+    FakeFolders source;
+    source.readDisk = false;
+    const QString served = QStringLiteral("/nowhere/photos/");
+    source.served[served] = {{{"b.jpg", false},
+                              {"Albums", true},
+                              {".cache", true},
+                              {"a.JPG", false},
+                              {"notes.txt", false},
+                              {"secret", true},
+                              {"draft.jpg", false},
+                              {"todo.txt", false}},
+                             {"notes.txt", "secret", "draft.jpg"}};
+    const FolderListing listing(source);
+    EXPECT_EQ(flatten(listing.list(served, ShowAllKinds)),
+              (Listing{{"Albums", 0}, {"secret", 0}, {"a.JPG", 2}, {"b.jpg", 2}, {"todo.txt", 1}}));
+    EXPECT_EQ(flatten(listing.list(served, KindOther)),
+              (Listing{{"Albums", 0}, {"secret", 0}, {"todo.txt", 1}}));
+
+    // A folder that is on disk but not served is one the source cannot read.
+    const QTemporaryDir real;
+    touch(real.filePath(QStringLiteral("on-disk.txt")));
+    EXPECT_TRUE(listing.list(real.path() + QStringLiteral("/"), ShowAllKinds).isEmpty());
 }

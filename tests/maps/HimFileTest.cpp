@@ -2,6 +2,8 @@
 #include "core/GlimError.h"
 #include "maps/MapsTestUtil.h"
 #include "platform/fs/HiddenFiles.h"
+#include "platform/fs/LinuxFolders.h"
+#include "support/FakeFolders.h"
 #include "support/Fixtures.h"
 
 #include <QDir>
@@ -133,10 +135,11 @@ protected:
         EXPECT_FALSE(text->damage.has_value()) << text->damage->reason.toStdString();
         if (read)
             *read = text->encoding;
-        HimFile::save(him, withSaveHeader(text->lines, surface, 8421504), text->encoding);
+        HimFile::save(him, withSaveHeader(text->lines, surface, 8421504), text->encoding, disk);
         return readFileBytes(him);
     }
 
+    LinuxFolders disk;
     QTemporaryDir dir;
 };
 
@@ -289,7 +292,7 @@ TEST_F(MapFile, savingTwiceReplacesTheFileAndHidesItOnce)
     const QStringList lines = editorStartHeader(QRect(1, 2, 3, 4), 255);
 
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(HimFile::save(him, lines, HimEncoding{}), HimEncoding{});
+        EXPECT_EQ(HimFile::save(him, lines, HimEncoding{}, disk), HimEncoding{});
         EXPECT_EQ(readFileBytes(him), QByteArray("1\r\n1\r\n2\r\n3\r\n4\r\n255\r\n\r\n\r\n\r\n"));
         EXPECT_TRUE(HiddenFiles::isHidden(dir.path(), QStringLiteral("desk.him")));
         EXPECT_EQ(readFileBytes(dir.filePath(QStringLiteral(".hidden"))),
@@ -301,13 +304,26 @@ TEST_F(MapFile, savingTwiceReplacesTheFileAndHidesItOnce)
     }
 }
 
+TEST_F(MapFile, savingHidesTheMapThroughTheHiderItIsGiven)
+{
+    FakeFolders hider;
+    hider.readDisk = false;
+    const QString him = path("desk.him");
+    HimFile::save(him, editorStartHeader(QRect(1, 2, 3, 4), 255), HimEncoding{}, hider);
+    EXPECT_EQ(readFileBytes(him), QByteArray("1\r\n1\r\n2\r\n3\r\n4\r\n255\r\n\r\n\r\n\r\n"));
+    ASSERT_EQ(hider.hides.size(), 1);
+    EXPECT_EQ(hider.hides[0].first, dir.path() + QStringLiteral("/"));
+    EXPECT_EQ(hider.hides[0].second, QStringLiteral("desk.him"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral(".hidden"))));
+}
+
 TEST_F(MapFile, failedWriteNamesTheFileAndChangesNothing)
 {
     // A folder that does not exist (a file stands where it should be).
     writeFileBytes(path("notafolder"), "x");
     const QString unreachable = path("notafolder/desk.him");
     try {
-        HimFile::save(unreachable, editorStartHeader(QRect(), 0), HimEncoding{});
+        HimFile::save(unreachable, editorStartHeader(QRect(), 0), HimEncoding{}, disk);
         FAIL() << "no error";
     } catch (const GlimError &e) {
         EXPECT_TRUE(e.message().contains(unreachable)) << e.message().toStdString();
@@ -319,7 +335,7 @@ TEST_F(MapFile, failedWriteNamesTheFileAndChangesNothing)
     writeFileBytes(him, "before\r\n");
     QStringList lines = editorStartHeader(QRect(), 0);
     lines[Reserved6] = QStringLiteral("two\nlines");
-    EXPECT_THROW(HimFile::save(him, lines, HimEncoding{}), GlimError);
+    EXPECT_THROW(HimFile::save(him, lines, HimEncoding{}, disk), GlimError);
     EXPECT_EQ(readFileBytes(him), QByteArray("before\r\n"));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral(".hidden"))));
 }

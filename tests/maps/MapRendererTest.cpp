@@ -2,6 +2,8 @@
 #include "maps/MapsTestUtil.h"
 #include "picture/LoadPicture.h"
 #include "platform/icons/AssociatedIcon.h"
+#include "platform/icons/LinuxIcons.h"
+#include "support/FakeIcons.h"
 #include "support/Fixtures.h"
 
 #include <QFile>
@@ -56,6 +58,7 @@ protected:
         return picture(name, image);
     }
 
+    FakeIcons icons;
     QTemporaryDir dir;
 };
 
@@ -79,9 +82,10 @@ class CentrePlacement : public ::testing::TestWithParam<CentreCase>
 TEST_P(CentrePlacement, naturalSizeCentredInWindowLessSideBarAndCaption)
 {
     const CentreCase c = GetParam();
+    const FakeIcons icons;
     // Lines 1-4 say something else; "center" wins.
     const RenderedMap map = RenderMap(filled(c.picture.width(), c.picture.height(), green),
-                                      header(1, 2, 3, 4, QStringLiteral("center")), c.window);
+                                      header(1, 2, 3, 4, QStringLiteral("center")), c.window, icons);
     ASSERT_TRUE(map.surface.has_value());
     EXPECT_EQ(*map.surface, (SurfaceGeometry{c.left, c.top, c.picture.width(), c.picture.height()}));
 }
@@ -112,8 +116,9 @@ class OtherPlacement : public ::testing::TestWithParam<PlacementWordCase>
 
 TEST_P(OtherPlacement, appliesHeaderLinesOneToFour)
 {
-    const RenderedMap map =
-        RenderMap(filled(50, 40, green), header(-5, 7, 640, 480, QString::fromUtf8(GetParam().word)), window);
+    const FakeIcons icons;
+    const RenderedMap map = RenderMap(
+        filled(50, 40, green), header(-5, 7, 640, 480, QString::fromUtf8(GetParam().word)), window, icons);
     ASSERT_TRUE(map.surface.has_value());
     EXPECT_EQ(*map.surface, (SurfaceGeometry{-5, 7, 640, 480}));
 }
@@ -125,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(Table, OtherPlacement,
 TEST_F(MapRender, headerOnlyMapPlacesTheSurfaceAndSharesThePicture)
 {
     const QImage base = filled(50, 40, green);
-    const RenderedMap map = RenderMap(base, header(3, 4, 100, 80), window);
+    const RenderedMap map = RenderMap(base, header(3, 4, 100, 80), window, icons);
     EXPECT_EQ(map.surface, (SurfaceGeometry{3, 4, 100, 80}));
     EXPECT_EQ(map.image.constBits(), base.constBits()) << "nothing painted, nothing copied";
 }
@@ -133,13 +138,13 @@ TEST_F(MapRender, headerOnlyMapPlacesTheSurfaceAndSharesThePicture)
 TEST_F(MapRender, emptyOrDamagedMapPaintsAndPlacesNothing)
 {
     const QImage base = filled(50, 40, green);
-    const RenderedMap empty = RenderMap(base, {}, window);
+    const RenderedMap empty = RenderMap(base, {}, window, icons);
     EXPECT_FALSE(empty.surface.has_value());
     EXPECT_EQ(empty.image, base);
 
     // A picture zone followed by a cut-off record.
     QStringList damaged = header() + record(QStringLiteral("b1"), 0, 0, cornered()) + QStringList{"1", "2"};
-    const RenderedMap map = RenderMap(base, damaged, window);
+    const RenderedMap map = RenderMap(base, damaged, window, icons);
     EXPECT_FALSE(map.surface.has_value());
     EXPECT_EQ(map.image, base);
 }
@@ -163,8 +168,8 @@ TEST_P(TransparentColour, pixelsOfExactlyThatColourAreLeftOut)
 {
     const KeyCase c = GetParam();
     const QImage base = filled(10, 10, green);
-    const RenderedMap map =
-        RenderMap(base, header() + record(QStringLiteral("b1"), 2, 3, cornered(), c.transparent), window);
+    const RenderedMap map = RenderMap(
+        base, header() + record(QStringLiteral("b1"), 2, 3, cornered(), c.transparent), window, icons);
     const QImage out = rgb32(map.image);
     for (int y = 0; y < 4; ++y) {
         for (int x = 0; x < 4; ++x) {
@@ -201,7 +206,8 @@ TEST_F(MapRender, zonePartlyOutsideThePictureShowsItsVisiblePart)
     quarter.setPixel(2, 2, 0xff123456);
     const QString path = picture("quarters.bmp", quarter);
     const QImage out =
-        rgb32(RenderMap(filled(5, 5, green), header() + record(QStringLiteral("b1"), -2, -2, path, 0), window)
+        rgb32(RenderMap(filled(5, 5, green), header() + record(QStringLiteral("b1"), -2, -2, path, 0), window,
+                        icons)
                   .image);
     EXPECT_EQ(out.pixel(0, 0), 0xff123456u);
     EXPECT_EQ(out.pixel(1, 1), red);
@@ -229,7 +235,8 @@ TEST_P(Overlap, laterRecordIsOnTop)
     const QString b = picture("blue.bmp", filled(6, 6, blue));
     const QStringList first = record(QStringLiteral("b1"), 0, 0, GetParam().redFirst ? r : b, 0x00ff00);
     const QStringList second = record(QStringLiteral("b1"), 3, 3, GetParam().redFirst ? b : r, 0x00ff00);
-    const QImage out = rgb32(RenderMap(filled(10, 10, green), header() + first + second, window).image);
+    const QImage out =
+        rgb32(RenderMap(filled(10, 10, green), header() + first + second, window, icons).image);
     EXPECT_EQ(out.pixel(4, 4), GetParam().overlap);
     EXPECT_EQ(out.pixel(1, 1), GetParam().redFirst ? red : blue);
     EXPECT_EQ(out.pixel(8, 8), GetParam().redFirst ? blue : red);
@@ -246,7 +253,7 @@ TEST_F(MapRender, onlyTextAndPictureKindsPaint)
         lines += record(QString::fromUtf8(kind), 1, 1, path);
     lines += textRecord(QStringLiteral("never"), 1, 1, 0, 0, 10, QStringLiteral("n"), 0xffffff);
     lines[lines.size() - 19 + Kind] = QStringLiteral("t");
-    const RenderedMap map = RenderMap(base, lines, window);
+    const RenderedMap map = RenderMap(base, lines, window, icons);
     EXPECT_EQ(map.image.constBits(), base.constBits());
     EXPECT_TRUE(map.undrawn.isEmpty());
 }
@@ -256,7 +263,8 @@ TEST_F(MapRender, deletedZonePictureLeavesThePictureUntouched)
     const QString path = cornered();
     ASSERT_TRUE(QFile::remove(path));
     const QImage base = filled(10, 10, green);
-    const RenderedMap map = RenderMap(base, header() + record(QStringLiteral("b1"), 1, 1, path), window);
+    const RenderedMap map =
+        RenderMap(base, header() + record(QStringLiteral("b1"), 1, 1, path), window, icons);
     EXPECT_EQ(map.image.constBits(), base.constBits());
     EXPECT_TRUE(map.undrawn.isEmpty()) << "silently";
 }
@@ -283,7 +291,8 @@ TEST_P(AssociatedIconZone, isDrawnAtItsNaturalSizeWithItsOwnAlpha)
     zone[Width] = QStringLiteral("200"); // the record's size plays no part
     zone[Height] = QStringLiteral("150");
     const QImage base = filled(100, 80, green);
-    const QImage out = rgb32(RenderMap(base, header() + zone, window).image);
+    const LinuxIcons theme;
+    const QImage out = rgb32(RenderMap(base, header() + zone, window, theme).image);
 
     const QImage icon = AssociatedIcon::forFile(path);
     ASSERT_EQ(icon.size(), QSize(32, 32));
@@ -304,6 +313,29 @@ INSTANTIATE_TEST_SUITE_P(Table, AssociatedIconZone,
                              return n.substr(0, n.find('.'));
                          });
 
+TEST_F(MapRender, iconZonesAskTheLookUpForTheirFileAndDrawWhatItGives)
+{
+    const QString tool = dir.filePath(QStringLiteral("tool.exe"));
+    const QString notes = dir.filePath(QStringLiteral("notes.txt"));
+    writeFileBytes(tool, "MZ");
+    writeFileBytes(notes, "text");
+    const QString gone = dir.filePath(QStringLiteral("gone.exe"));
+    const QImage base = filled(100, 80, green);
+    const QStringList lines = header() + record(QStringLiteral("b1"), 5, 6, tool, 0) +
+                              record(QStringLiteral("b1"), 60, 40, cornered(), 255) +
+                              record(QStringLiteral("b1"), 0, 0, gone, 0) +
+                              record(QStringLiteral("b1"), 80, 70, notes, 0);
+    const QImage out = rgb32(RenderMap(base, lines, window, icons).image);
+
+    // Bitmaps are decoded, not looked up; a missing file is not asked for.
+    EXPECT_EQ(icons.asked, (QStringList{tool, notes}));
+    EXPECT_EQ(out.pixel(5, 6), FakeIcons::colour);
+    EXPECT_EQ(out.pixel(36, 37), FakeIcons::colour);
+    EXPECT_EQ(out.pixel(37, 38), green);
+    EXPECT_EQ(out.pixel(99, 79), FakeIcons::colour) << "cut at the picture's edge";
+    EXPECT_EQ(out.pixel(61, 41), blue);
+}
+
 TEST_F(MapRender, undecodableZonePicturePaintsNothingAndIsReported)
 {
     const QString bmp = dir.filePath(QStringLiteral("broken.bmp"));
@@ -315,7 +347,7 @@ TEST_F(MapRender, undecodableZonePicturePaintsNothingAndIsReported)
     const QStringList lines = header() + record(QStringLiteral("b1"), 0, 0, bmp) +
                               record(QStringLiteral("b1"), 5, 5, good, 255) +
                               record(QStringLiteral("b1"), 0, 0, gif);
-    const RenderedMap map = RenderMap(base, lines, window);
+    const RenderedMap map = RenderMap(base, lines, window, icons);
     ASSERT_EQ(map.undrawn.size(), 2);
     EXPECT_EQ(map.undrawn[0].off, 9);
     EXPECT_EQ(map.undrawn[0].path, bmp);
@@ -331,8 +363,8 @@ TEST_F(MapRender, renderingTwiceEqualsOnceAndNeverPaintsTheSource)
     const QStringList lines =
         header() + record(QStringLiteral("b1"), 4, 4, cornered(), 255) +
         textRecord(QStringLiteral("Twice"), 10, 20, 0, 0, 12, QStringLiteral("b"), 0xff);
-    const RenderedMap once = RenderMap(base, lines, window);
-    const RenderedMap twice = RenderMap(base, lines, window);
+    const RenderedMap once = RenderMap(base, lines, window, icons);
+    const RenderedMap twice = RenderMap(base, lines, window, icons);
     EXPECT_NE(once.image, rgb32(base));
     EXPECT_EQ(once.image, twice.image);
     EXPECT_EQ(once.surface, twice.surface);
@@ -358,7 +390,7 @@ TEST_P(BaseFormats, zonesArePaintedAndTheRestKept)
 {
     const BaseCase c = GetParam();
     const RenderedMap map =
-        RenderMap(c.base, header() + record(QStringLiteral("b1"), 1, 1, cornered(), 255), window);
+        RenderMap(c.base, header() + record(QStringLiteral("b1"), 1, 1, cornered(), 255), window, icons);
     EXPECT_EQ(map.image.format(), c.format);
     const QImage expectedBase = c.base.convertToFormat(c.format);
     for (int y = 0; y < c.base.height(); ++y) {
@@ -410,7 +442,7 @@ TEST_F(MapRender, coordinatesFarOutsideThePictureDrawNothing)
     lines +=
         textRecord(QStringLiteral("far"), 0, std::numeric_limits<int>::min(), 0,
                    std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), QStringLiteral("n"), 0);
-    const RenderedMap map = RenderMap(base, lines, window);
+    const RenderedMap map = RenderMap(base, lines, window, icons);
     EXPECT_EQ(map.image.constBits(), base.constBits());
 }
 
@@ -432,7 +464,7 @@ TEST_P(FixtureZone, isPaintedPixelForPixelAsDecoded)
 {
     GLIMMER_REQUIRE_FIXTURES();
     const QString path = fixturesDir() + QLatin1Char('/') + QString::fromUtf8(GetParam().fixture);
-    const std::optional<Picture> decoded = LoadPicture(path, PictureRoute::MapIcon);
+    const std::optional<Picture> decoded = LoadPicture(path, PictureRoute::MapIcon, icons);
     ASSERT_TRUE(decoded && decoded->kind() == Picture::Kind::Bitmap && !decoded->isEmpty());
     const QImage bitmap = rgb32(decoded->image());
     // The colour of the top-left pixel is made transparent.
@@ -440,8 +472,8 @@ TEST_P(FixtureZone, isPaintedPixelForPixelAsDecoded)
     const int keyValue = qRed(key) | (qGreen(key) << 8) | (qBlue(key) << 16);
 
     const QImage base = filled(bitmap.width() + 20, bitmap.height() + 20, 0xff010203);
-    const QImage out =
-        rgb32(RenderMap(base, header() + record(QStringLiteral("b1"), 7, 9, path, keyValue), window).image);
+    const QImage out = rgb32(
+        RenderMap(base, header() + record(QStringLiteral("b1"), 7, 9, path, keyValue), window, icons).image);
     int keyed = 0;
     for (int y = 0; y < bitmap.height(); ++y) {
         for (int x = 0; x < bitmap.width(); ++x) {
@@ -464,12 +496,13 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureZone,
 TEST_F(MapRender, metafilePictureGetsItsZonesOnItsBitmap)
 {
     GLIMMER_REQUIRE_FIXTURES();
-    const std::optional<Picture> wmf = LoadPicture(GLIMMER_FIXTURE("anim0002.wmf"), PictureRoute::View);
+    const std::optional<Picture> wmf =
+        LoadPicture(GLIMMER_FIXTURE("anim0002.wmf"), PictureRoute::View, icons);
     ASSERT_TRUE(wmf && wmf->kind() == Picture::Kind::Metafile);
     const QImage base = wmf->toImage();
     ASSERT_EQ(base.size(), wmf->size());
     const RenderedMap map =
-        RenderMap(base, header() + record(QStringLiteral("b1"), 30, 40, cornered(), 255), window);
+        RenderMap(base, header() + record(QStringLiteral("b1"), 30, 40, cornered(), 255), window, icons);
     EXPECT_EQ(rgb32(map.image).pixel(31, 41), blue);
     EXPECT_TRUE(QRect(30, 40, 4, 4).contains(changedArea(base, map.image)));
 }

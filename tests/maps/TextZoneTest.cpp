@@ -1,5 +1,6 @@
 #include "maps/MapRenderer.h"
 #include "maps/MapsTestUtil.h"
+#include "support/FakeIcons.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -20,10 +21,11 @@ namespace
 constexpr QRgb black = 0xff000000;
 constexpr int greenValue = 0x00ff00; // Windows colour value of pure green
 const QSize window(1000, 700);
+const FakeIcons noIcons; // text zones draw no icons
 
 QImage render(const QImage &base, const QStringList &records)
 {
-    return RenderMap(base, header() + records, window).image.convertToFormat(QImage::Format_RGB32);
+    return RenderMap(base, header() + records, window, noIcons).image.convertToFormat(QImage::Format_RGB32);
 }
 
 QImage text(const QString &caption, int left, int top, int dx, int dy, int points = 12,
@@ -98,7 +100,7 @@ TEST(TextZone, inTheKeyColourIsLeftOut)
     const QImage base = filled(160, 80, black);
     const RenderedMap map = RenderMap(
         base, header() + textRecord(QStringLiteral("Hidden"), 4, 4, 0, 0, 14, QStringLiteral("b"), 15195390),
-        window);
+        window, noIcons);
     EXPECT_EQ(map.image.constBits(), base.constBits());
     // One step off the key colour is drawn.
     EXPECT_NE(text(QStringLiteral("Shown"), 4, 4, 0, 0, 14, QStringLiteral("b"), 15195391),
@@ -109,7 +111,7 @@ TEST(TextZone, emptyTextDrawsNothing)
 {
     const QImage base = filled(160, 80, black);
     const RenderedMap map =
-        RenderMap(base, header() + textRecord(QString(), 4, 4, 0, 0, 14, "n", 0xffffff), window);
+        RenderMap(base, header() + textRecord(QString(), 4, 4, 0, 0, 14, "n", 0xffffff), window, noIcons);
     EXPECT_EQ(map.image.constBits(), base.constBits());
 }
 

@@ -11,6 +11,7 @@
 #include "picture/NViewLib.h"
 #include "picture/PictureBuffer.h"
 #include "picture/metafile/Metafile.h"
+#include "platform/icons/LinuxIcons.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
@@ -84,6 +85,9 @@ const Damaged *damagedCase(const QString &file)
     return nullptr;
 }
 
+// The theme's icons, as the program shows them.
+const LinuxIcons desktopIcons;
+
 const PictureRoute allRoutes[] = {PictureRoute::View, PictureRoute::MapIcon, PictureRoute::IconSize,
                                   PictureRoute::Clipboard, PictureRoute::Wallpaper};
 
@@ -145,19 +149,19 @@ TEST(FixtureManifest, EveryPictureHasItsManifestSizeOnEveryRoute)
             SCOPED_TRACE(row.file.toStdString() + " on the " + routeName(route) + " route");
             if (damaged && damaged->fails) {
                 if (decoder == PictureDecoder::NViewLib) {
-                    const std::optional<Picture> p = LoadPicture(path, route);
+                    const std::optional<Picture> p = LoadPicture(path, route, desktopIcons);
                     ASSERT_TRUE(p);
                     EXPECT_TRUE(p->isEmpty());
                     EXPECT_EQ(p->size(), QSize(0, 0));
                 } else {
-                    EXPECT_THROW(LoadPicture(path, route), GlimError);
+                    EXPECT_THROW(LoadPicture(path, route, desktopIcons), GlimError);
                 }
                 continue;
             }
             const QSize expected =
                 damaged ? QSize(damaged->width, damaged->height) : QSize(row.width, row.height);
             std::optional<Picture> p;
-            ASSERT_NO_THROW(p = LoadPicture(path, route));
+            ASSERT_NO_THROW(p = LoadPicture(path, route, desktopIcons));
             ASSERT_TRUE(p);
             EXPECT_EQ(p->size(), expected);
             EXPECT_EQ(p->image().size(), expected);
@@ -184,7 +188,7 @@ TEST(FixtureManifest, MetafilesGoThroughTheMetafileInterface)
             error = e.message();
         }
         if (direct) {
-            const std::optional<Picture> view = LoadPicture(path, PictureRoute::View);
+            const std::optional<Picture> view = LoadPicture(path, PictureRoute::View, desktopIcons);
             ASSERT_TRUE(view);
             EXPECT_EQ(view->kind(), Picture::Kind::Metafile);
             EXPECT_EQ(view->size(), direct->naturalSize());
@@ -195,7 +199,7 @@ TEST(FixtureManifest, MetafilesGoThroughTheMetafileInterface)
             }
         } else {
             try {
-                LoadPicture(path, PictureRoute::View);
+                LoadPicture(path, PictureRoute::View, desktopIcons);
                 ADD_FAILURE() << "the view route gave a picture the metafile player refuses";
             } catch (const GlimError &e) {
                 EXPECT_EQ(e.message(), error);
@@ -203,7 +207,7 @@ TEST(FixtureManifest, MetafilesGoThroughTheMetafileInterface)
             EXPECT_TRUE(NViewLibLoad(path).isNull());
         }
         for (const PictureRoute route : {PictureRoute::Clipboard, PictureRoute::Wallpaper}) {
-            const std::optional<Picture> p = LoadPicture(path, route);
+            const std::optional<Picture> p = LoadPicture(path, route, desktopIcons);
             ASSERT_TRUE(p);
             EXPECT_EQ(p->kind(), Picture::Kind::Bitmap);
         }
@@ -235,7 +239,7 @@ TEST(FixtureManifest, PixelsMatchAnIndependentDecoder)
 
         // The route that shows the file, and the stand-in that every other route uses.
         std::vector<QImage> decoded;
-        const std::optional<Picture> shown = LoadPicture(path, PictureRoute::View);
+        const std::optional<Picture> shown = LoadPicture(path, PictureRoute::View, desktopIcons);
         ASSERT_TRUE(shown);
         decoded.push_back(shown->toImage());
         decoded.push_back(NViewLibLoad(path));

@@ -7,6 +7,7 @@
 #include "core/GlimError.h"
 #include "picture/LoadPicture.h"
 #include "platform/icons/AssociatedIcon.h"
+#include "platform/icons/LinuxIcons.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -33,7 +34,7 @@ int main(int argc, char **argv)
     }
     try {
         const std::optional<Picture> picture =
-            LoadPicture(QString::fromLocal8Bit(argv[2]), routes.at(argv[1]));
+            LoadPicture(QString::fromLocal8Bit(argv[2]), routes.at(argv[1]), LinuxIcons());
         if (!picture) {
             std::printf("nothing\n");
             return 0;

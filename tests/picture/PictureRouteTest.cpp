@@ -5,6 +5,7 @@
 #include "picture/JpegCodec.h"
 #include "picture/LoadPicture.h"
 #include "picture/PictureBuffer.h"
+#include "platform/icons/LinuxIcons.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -35,6 +36,9 @@ const RouteRow routeTable[] = {
     {".txt", None, Icon, None, Lib, Lib},   {".png", None, Icon, None, Lib, Lib},
     {"", None, Icon, None, Lib, Lib},
 };
+
+// The routes are checked with the real decoders, the theme's icons included.
+const LinuxIcons desktopIcons;
 
 } // namespace
 
@@ -78,7 +82,7 @@ TEST_F(PictureRouteFiles, JpegNamesInAnyCaseReachTheJpegDecoder)
         for (PictureRoute route :
              {PictureRoute::View, PictureRoute::MapIcon, PictureRoute::IconSize, PictureRoute::Clipboard}) {
             SCOPED_TRACE(name);
-            const std::optional<Picture> p = LoadPicture(path, route);
+            const std::optional<Picture> p = LoadPicture(path, route, desktopIcons);
             ASSERT_TRUE(p);
             EXPECT_EQ(p->kind(), Picture::Kind::Bitmap);
             EXPECT_EQ(p->size(), QSize(40, 30));
@@ -89,19 +93,19 @@ TEST_F(PictureRouteFiles, JpegNamesInAnyCaseReachTheJpegDecoder)
 TEST_F(PictureRouteFiles, JifIsShownButDrawnAsItsIconAndNotMeasuredInMaps)
 {
     const QString path = file(QStringLiteral("logo.jif"), jpeg);
-    const std::optional<Picture> shown = LoadPicture(path, PictureRoute::View);
+    const std::optional<Picture> shown = LoadPicture(path, PictureRoute::View, desktopIcons);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind(), Picture::Kind::Bitmap);
     EXPECT_EQ(shown->size(), QSize(40, 30));
 
-    const std::optional<Picture> zone = LoadPicture(path, PictureRoute::MapIcon);
+    const std::optional<Picture> zone = LoadPicture(path, PictureRoute::MapIcon, desktopIcons);
     ASSERT_TRUE(zone);
     EXPECT_EQ(zone->kind(), Picture::Kind::Icon);
     EXPECT_EQ(zone->size(), QSize(32, 32));
 
-    EXPECT_FALSE(LoadPicture(path, PictureRoute::IconSize).has_value());
+    EXPECT_FALSE(LoadPicture(path, PictureRoute::IconSize, desktopIcons).has_value());
 
-    const std::optional<Picture> copied = LoadPicture(path, PictureRoute::Clipboard);
+    const std::optional<Picture> copied = LoadPicture(path, PictureRoute::Clipboard, desktopIcons);
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->size(), QSize(40, 30));
 }
@@ -112,14 +116,14 @@ TEST_F(PictureRouteFiles, NotABitmapFailsOnTheViewRouteAndIsEmptyThroughTheStand
 {
     const QString path = file(QStringLiteral("notes.BMP"), QByteArray("just some text, not a picture\r\n"));
     try {
-        LoadPicture(path, PictureRoute::View);
+        LoadPicture(path, PictureRoute::View, desktopIcons);
         FAIL() << "no error";
     } catch (const GlimError &e) {
         EXPECT_TRUE(e.message().contains(QLatin1String("bitmap"))) << e.message().toStdString();
     }
-    EXPECT_THROW(LoadPicture(path, PictureRoute::MapIcon), GlimError);
+    EXPECT_THROW(LoadPicture(path, PictureRoute::MapIcon, desktopIcons), GlimError);
     for (PictureRoute route : {PictureRoute::Clipboard, PictureRoute::Wallpaper}) {
-        const std::optional<Picture> p = LoadPicture(path, route);
+        const std::optional<Picture> p = LoadPicture(path, route, desktopIcons);
         ASSERT_TRUE(p);
         EXPECT_EQ(p->kind(), Picture::Kind::Bitmap);
         EXPECT_TRUE(p->isEmpty());
@@ -131,8 +135,8 @@ TEST_F(PictureRouteFiles, NotABitmapFailsOnTheViewRouteAndIsEmptyThroughTheStand
 TEST_F(PictureRouteFiles, TheExtensionAloneChoosesTheDecoder)
 {
     const QString path = file(QStringLiteral("really-a-jpeg.bmp"), jpeg);
-    EXPECT_THROW(LoadPicture(path, PictureRoute::View), GlimError);
-    const std::optional<Picture> wall = LoadPicture(path, PictureRoute::Wallpaper);
+    EXPECT_THROW(LoadPicture(path, PictureRoute::View, desktopIcons), GlimError);
+    const std::optional<Picture> wall = LoadPicture(path, PictureRoute::Wallpaper, desktopIcons);
     ASSERT_TRUE(wall);
     EXPECT_EQ(wall->size(), QSize(40, 30));
 }
@@ -140,8 +144,8 @@ TEST_F(PictureRouteFiles, TheExtensionAloneChoosesTheDecoder)
 TEST_F(PictureRouteFiles, JpegFilesGoThroughTheStandInOnTheWallpaperRoute)
 {
     const QString bad = file(QStringLiteral("broken.jpg"), jpeg.left(40));
-    EXPECT_THROW(LoadPicture(bad, PictureRoute::Clipboard), GlimError);
-    const std::optional<Picture> wall = LoadPicture(bad, PictureRoute::Wallpaper);
+    EXPECT_THROW(LoadPicture(bad, PictureRoute::Clipboard, desktopIcons), GlimError);
+    const std::optional<Picture> wall = LoadPicture(bad, PictureRoute::Wallpaper, desktopIcons);
     ASSERT_TRUE(wall);
     EXPECT_TRUE(wall->isEmpty());
 }
@@ -150,41 +154,42 @@ TEST_F(PictureRouteFiles, MissingFiles)
 {
     const QString missing = dir.path() + QStringLiteral("/gone.jpg");
     try {
-        LoadPicture(missing, PictureRoute::View);
+        LoadPicture(missing, PictureRoute::View, desktopIcons);
         FAIL() << "no error";
     } catch (const GlimError &e) {
         EXPECT_TRUE(e.message().contains(missing)) << e.message().toStdString();
     }
-    EXPECT_TRUE(LoadPicture(missing, PictureRoute::Wallpaper)->isEmpty());
+    EXPECT_TRUE(LoadPicture(missing, PictureRoute::Wallpaper, desktopIcons)->isEmpty());
     // No file, no associated icon: an empty icon that draws nothing.
     const std::optional<Picture> icon =
-        LoadPicture(dir.path() + QStringLiteral("/gone.exe"), PictureRoute::MapIcon);
+        LoadPicture(dir.path() + QStringLiteral("/gone.exe"), PictureRoute::MapIcon, desktopIcons);
     ASSERT_TRUE(icon);
     EXPECT_EQ(icon->kind(), Picture::Kind::Icon);
     EXPECT_TRUE(icon->isEmpty());
-    EXPECT_FALSE(LoadPicture(missing + QStringLiteral(".txt"), PictureRoute::View).has_value());
+    EXPECT_FALSE(LoadPicture(missing + QStringLiteral(".txt"), PictureRoute::View, desktopIcons).has_value());
 }
 
 TEST(PictureRoute, IconsStayIconsOnTheViewRouteAndBecomeBitmapsOnTheClipboard)
 {
     GLIMMER_REQUIRE_FIXTURES();
     const QString path = GLIMMER_FIXTURE("modern-install-full.ico");
-    const std::optional<Picture> shown = LoadPicture(path, PictureRoute::View);
+    const std::optional<Picture> shown = LoadPicture(path, PictureRoute::View, desktopIcons);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->kind(), Picture::Kind::Icon);
     EXPECT_EQ(shown->size(), QSize(48, 48));
-    const std::optional<Picture> copied = LoadPicture(path, PictureRoute::Clipboard);
+    const std::optional<Picture> copied = LoadPicture(path, PictureRoute::Clipboard, desktopIcons);
     ASSERT_TRUE(copied);
     EXPECT_EQ(copied->kind(), Picture::Kind::Bitmap);
     EXPECT_EQ(copied->size(), QSize(48, 48));
-    EXPECT_EQ(LoadPicture(path, PictureRoute::MapIcon)->kind(), Picture::Kind::Icon);
+    EXPECT_EQ(LoadPicture(path, PictureRoute::MapIcon, desktopIcons)->kind(), Picture::Kind::Icon);
 }
 
 // Bitmaps share their pixels: copying a picture copies no pixels, and a
 // 24-bit JPEG is already in the transforms' layout.
 TEST_F(PictureRouteFiles, PicturesSharePixelsAndGiveBgrRows)
 {
-    const std::optional<Picture> p = LoadPicture(file(QStringLiteral("a.jpg"), jpeg), PictureRoute::View);
+    const std::optional<Picture> p =
+        LoadPicture(file(QStringLiteral("a.jpg"), jpeg), PictureRoute::View, desktopIcons);
     ASSERT_TRUE(p);
     const Picture copy = *p;
     EXPECT_EQ(copy.image().constBits(), p->image().constBits());

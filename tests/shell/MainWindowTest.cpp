@@ -92,6 +92,22 @@ TEST_F(WindowTest, ControlsStandAtTheirDesignedPlaces)
     EXPECT_EQ(f->fileList->ImageList1.size(), 6);
 }
 
+TEST_F(WindowTest, FileListShowsTheFolderThePlatformReads)
+{
+    // Nothing of this is on disk: the program folder there is empty.
+    platform.folders.served[programDir] = {{{"zeta.jpg", false},
+                                            {"Holiday", true},
+                                            {"alpha.txt", false},
+                                            {"old.jpg", false},
+                                            {".config", true},
+                                            {"run.exe", false}},
+                                           {"old.jpg"}};
+    auto f = open();
+    EXPECT_EQ(captions(*f), (QStringList{"Holiday", "alpha.txt", "run.exe", "zeta.jpg"}));
+    f->fileList->SpeedButton2->click();
+    EXPECT_EQ(captions(*f), (QStringList{"Holiday", "zeta.jpg"}));
+}
+
 TEST_F(WindowTest, FirstRunOpensFullWidthAndWritesEverySettingButTheLogo)
 {
     touch(programDir + QStringLiteral("b.txt"));

@@ -1,5 +1,6 @@
 #include "WindowTestBase.h"
 
+#include "maps/HimFormat.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
 
@@ -111,6 +112,29 @@ TEST_F(MapWindowTest, SavingKeepsEveryLineButTheHeaderAndHidesTheFile)
     f->mapEditor->SaveHIMfile1->trigger(); // twice in a row
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("desk.him")), him(expected));
     EXPECT_EQ(readFileBytes(folder + QStringLiteral(".hidden")).count("desk.him"), 1);
+}
+
+TEST_F(MapWindowTest, IconZonesAndHidingTheSavedMapGoThroughThePlatform)
+{
+    const QString tool = folder + QStringLiteral("tool.exe");
+    writeFileBytes(tool, "MZ");
+    QStringList lines = mapLines();
+    QStringList icon = HimFormat::newIconRecord(QPoint(30, 40));
+    icon[HimFormat::PicturePath] = tool;
+    HimFormat::appendRecord(lines, icon);
+    writeFileBytes(folder + QStringLiteral("desk.him"), him(lines));
+    show(QStringLiteral("desk.bmp"));
+
+    ASSERT_FALSE(platform.icons.asked.isEmpty());
+    EXPECT_EQ(platform.icons.asked.count(tool), platform.icons.asked.size()) << "only the icon zone's file";
+    const QImage shown = f->Image1->picture().image();
+    EXPECT_EQ(shown.pixel(30, 40), FakeIcons::colour);
+    EXPECT_EQ(shown.pixel(61, 71), FakeIcons::colour);
+    EXPECT_EQ(shown.pixel(62, 72), qRgb(255, 255, 255));
+
+    f->mapEditor->SaveHIMfile1->trigger();
+    using Hide = std::pair<QString, QString>;
+    EXPECT_EQ(platform.folders.hides, (QList<Hide>{{folder, QStringLiteral("desk.him")}}));
 }
 
 TEST_F(MapWindowTest, LeavingAChangedMapAsksAndAFailedSaveKeepsThePictureOnShow)

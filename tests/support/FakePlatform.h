@@ -1,10 +1,15 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/SettingsKey.h"
+#include "support/FakeFolders.h"
+#include "support/FakeIcons.h"
 
 #include <QStringList>
 
-// A platform that starts nothing and records what it was asked to do.
+// A platform that starts nothing and records what it was asked to do. Settings live in
+// the file the test names; folders and icons come from the fakes below (see their notes:
+// folders the test does not serve are read from disk).
 class FakePlatform final : public Platform {
 public:
     FakePlatform(QString settingsFile, QString programFolder)
@@ -13,6 +18,7 @@ public:
     }
 
     QString settingsFile() const override { return m_settings; }
+    SettingsKey openSettings() const override { return SettingsKey(m_settings); }
     QString programFolder() const override { return m_program; }
     bool clientPlacementAllowed() const override { return clientPlacement; }
     void openDocument(const QString &target) override { opened.append(target); }
@@ -22,6 +28,13 @@ public:
     QString desktopFolder() const override { return desktop; }
     QString programsFolder() const override { return programs; }
     void openControlPanel() override { ++controlPanelOpened; }
+    bool readFolder(const QString &folder, QList<FolderEntry> &entries) const override
+    {
+        return folders.readFolder(folder, entries);
+    }
+    QSet<QString> hiddenNames(const QString &folder) const override { return folders.hiddenNames(folder); }
+    void hideFile(const QString &folder, const QString &name) override { folders.hideFile(folder, name); }
+    QImage associatedIcon(const QString &path) const override { return icons.associatedIcon(path); }
 
     bool clientPlacement = true;
     QStringList opened;
@@ -31,6 +44,8 @@ public:
     QString desktop;
     QString programs;
     int controlPanelOpened = 0;
+    FakeFolders folders;
+    FakeIcons icons;
 
 private:
     QString m_settings;

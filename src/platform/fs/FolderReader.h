@@ -1,13 +1,9 @@
 #pragma once
 
+#include "platform/fs/FolderAccess.h"
+
 #include <QList>
 #include <QString>
-
-struct FolderEntry {
-    QString name;
-    // A symbolic link that resolves to a folder counts as a folder; a dangling one as a file.
-    bool isFolder = false;
-};
 
 // Reads a folder in one pass with readdir, trusting the entry type the file system reports
 // and calling stat only where it reports none or a symbolic link has to be resolved, so a

@@ -22,8 +22,9 @@ QImage fallbackIcon();
 
 // QIcon::fromTheme finds nothing until a theme is named, and under some
 // platforms (offscreen) Qt knows no theme search paths; QMimeDatabase needs
-// XDG_DATA_DIRS. Sets what is missing, once; called by forFile, and best called
-// early in main() before anything else reads the MIME database.
+// XDG_DATA_DIRS. Sets what is missing, once; called by forFile and by
+// LinuxPlatform's constructor, which main() runs before anything else reads the
+// MIME database.
 void ensureIconEnvironment();
 
 } // namespace AssociatedIcon
