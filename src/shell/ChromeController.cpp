@@ -311,7 +311,8 @@ void ChromeController::connectHandlers()
     // The tool strips' context menu.
     for (Panel *strip : {ui.panelpicture, ui.paneltext, ui.Panelhtml}) {
         strip->setContextMenuPolicy(Qt::CustomContextMenu);
-        connect(strip, &QWidget::customContextMenuRequested, this,
-                [this, strip](QPoint at) { PopupMenu3->popup(strip->mapToGlobal(at)); });
+        connect(strip, &QWidget::customContextMenuRequested, this, [this, strip](QPoint at) {
+            guarded(m_ctx.dialogs, [&] { PopupMenu3->popup(strip->mapToGlobal(at)); });
+        });
     }
 }
