@@ -33,7 +33,7 @@ FormRoutines::~FormRoutines() = default;
 
 TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent)
     : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options)),
-      m_context{st, m_platform, m_dialogs, m_ui, *this, m_options.fileArgument}
+      m_context{st, m_platform, m_dialogs, *this, *this, m_options.fileArgument}
 {
     buildContainers();
     buildControllers();

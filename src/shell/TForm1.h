@@ -28,38 +28,18 @@ struct StartOptions {
 };
 
 // The main window: a borderless window split into the display area Panel_main and
-// the side bar Panel1. It lays out the containers and shared surfaces, owns the
+// the side bar Panel1. It lays out the containers and shared surfaces (its
+// FormSurfaces), owns the
 // program state and one controller per subsystem, and routes the routines one
 // subsystem calls in another to their owners. Every other control is created
 // and handled by its subsystem's controller.
-class TForm1 : public QWidget, public FormRoutines {
+class TForm1 : public QWidget, public FormSurfaces, public FormRoutines {
     Q_OBJECT
 public:
     TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent = nullptr);
     ~TForm1() override;
 
     ProgramState st;
-
-    // Containers and shared surfaces (see FormSurfaces).
-    Panel *Panel_main = nullptr;
-    PictureSurface *Image1 = nullptr;
-    PictureSurface *Image_buf = nullptr;
-    ShapeControl *Shape1 = nullptr;
-    QWidget *html1 = nullptr;
-    QTextEdit *RichEdit1 = nullptr;
-    Panel *Panel2 = nullptr;
-    Panel *panelpicture = nullptr;
-    Panel *paneltext = nullptr;
-    Panel *Panelhtml = nullptr;
-    Panel *Panel_zoom = nullptr;
-    Panel *Panel_SS = nullptr;
-    Panel *Panel_bg = nullptr;
-    Panel *Panel1 = nullptr;
-    Panel *Panel3 = nullptr;
-    Panel *Panel_tool = nullptr;
-    Panel *Panel4 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QLabel *Label_state = nullptr;
 
     // The subsystems, each with the controls it owns.
     ChromeController *chrome = nullptr;
@@ -151,7 +131,6 @@ private:
     Platform &m_platform;
     Dialogs &m_dialogs;
     StartOptions m_options;
-    FormSurfaces m_ui;
     FormContext m_context;
     AlignLayout *m_formLayout = nullptr;
     AlignLayout *m_mainLayout = nullptr;

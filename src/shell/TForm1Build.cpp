@@ -151,24 +151,6 @@ void TForm1::buildContainers()
 
     Panelhtml = toolStrip(Panel_main, "Panelhtml", QStringLiteral("HTML"));
     m_mainLayout->add(Panelhtml, AlignLayout::Top);
-
-    m_ui.Panel_main = Panel_main;
-    m_ui.Image1 = Image1;
-    m_ui.Image_buf = Image_buf;
-    m_ui.Shape1 = Shape1;
-    m_ui.html1 = html1;
-    m_ui.RichEdit1 = RichEdit1;
-    m_ui.Panel2 = Panel2;
-    m_ui.panelpicture = panelpicture;
-    m_ui.paneltext = paneltext;
-    m_ui.Panelhtml = Panelhtml;
-    m_ui.Panel_zoom = Panel_zoom;
-    m_ui.Panel_SS = Panel_SS;
-    m_ui.Panel_bg = Panel_bg;
-    m_ui.Panel1 = Panel1;
-    m_ui.Panel3 = Panel3;
-    m_ui.Panel_tool = Panel_tool;
-    m_ui.Panel4 = Panel4;
 }
 
 void TForm1::buildControllers()
@@ -177,11 +159,9 @@ void TForm1::buildControllers()
     chrome = new ChromeController(ctx, this);
     Edit1 = chrome->Edit1;
     Label_state = chrome->Label_state;
-    m_ui.Edit1 = Edit1;
-    m_ui.Label_state = Label_state;
-    m_ui.Label_new = chrome->Label_new;
-    m_ui.Label_save = chrome->Label_save;
-    m_ui.Label14 = chrome->Label14;
+    Label_new = chrome->Label_new;
+    Label_save = chrome->Label_save;
+    Label14 = chrome->Label14;
 
     fileList = new FileListController(ctx, this);
     m_sideLayout->add(fileList->ListView1, AlignLayout::Client);
