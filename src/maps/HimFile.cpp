@@ -1,13 +1,13 @@
 #include "maps/HimFile.h"
 
 #include "core/Extension.h"
+#include "core/AtomicWrite.h"
 #include "core/GlimError.h"
 #include "views/text/CodePage.h"
 #include "views/text/PlainTextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace
@@ -152,9 +152,7 @@ HimEncoding write(const QString &himPath, const QStringList &lines, const HimEnc
     }
     HimEncoding used;
     const QByteArray bytes = encode(lines, encoding, &used);
-    QSaveFile out(himPath);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw GlimError(QStringLiteral("Cannot write %1: %2").arg(himPath, out.errorString()));
+    writeFileAtomically(himPath, bytes);
     return used;
 }
 

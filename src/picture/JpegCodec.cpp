@@ -1,9 +1,9 @@
 #include "picture/JpegCodec.h"
 
+#include "core/AtomicWrite.h"
 #include "core/GlimError.h"
 #include "picture/PictureBuffer.h"
 
-#include <QSaveFile>
 
 #include <algorithm>
 #include <csetjmp>
@@ -230,9 +230,7 @@ QByteArray encode(const QImage &image, int quality)
 void save(const QImage &image, const QString &path, int quality)
 {
     const QByteArray bytes = encode(image, quality);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw GlimError(QStringLiteral("Cannot write file \"%1\". %2").arg(path, file.errorString()));
+    writeFileAtomically(path, bytes);
 }
 
 } // namespace JpegCodec

@@ -1,5 +1,6 @@
 #include "platform/SettingsKey.h"
 
+#include "core/AtomicWrite.h"
 #include "core/GlimError.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonParseError>
-#include <QSaveFile>
 #include <cmath>
 
 namespace {
@@ -173,9 +173,6 @@ void SettingsKey::close()
     const QFileInfo info(m_path);
     if (!QDir().mkpath(info.absolutePath()))
         throw GlimError(QStringLiteral("Cannot create the folder %1 for the settings").arg(info.absolutePath()));
-    QSaveFile out(m_path);
-    const QByteArray bytes = QJsonDocument(m_values).toJson(QJsonDocument::Indented);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw GlimError(QStringLiteral("Cannot write the settings file %1: %2").arg(m_path, out.errorString()));
+    writeFileAtomically(m_path, QJsonDocument(m_values).toJson(QJsonDocument::Indented));
     m_dirty = false;
 }

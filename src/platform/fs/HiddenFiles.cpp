@@ -1,11 +1,11 @@
 #include "platform/fs/HiddenFiles.h"
 
+#include "core/AtomicWrite.h"
 #include "core/GlimError.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <algorithm>
 
@@ -92,7 +92,5 @@ void HiddenFiles::hide(const QString &folder, const QString &name)
         bytes += '\n';
     bytes += encoded;
     bytes += '\n';
-    QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw GlimError(QStringLiteral("Cannot write %1: %2").arg(path, out.errorString()));
+    writeFileAtomically(path, bytes);
 }

@@ -1,13 +1,13 @@
 #include "views/text/TextFile.h"
 
 #include "core/Extension.h"
+#include "core/AtomicWrite.h"
 #include "core/GlimError.h"
 #include "views/text/RtfReader.h"
 #include "views/text/RtfWriter.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
@@ -45,16 +45,7 @@ QByteArray TextFile::readBytes(const QString &path)
 
 void TextFile::writeBytes(const QString &path, const QByteArray &bytes)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        throw GlimError(QStringLiteral("Cannot create file %1: %2").arg(shown(path), file.errorString()));
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw GlimError(QStringLiteral("Cannot write file %1: %2").arg(shown(path), reason));
-    }
-    if (!file.commit())
-        throw GlimError(QStringLiteral("Cannot write file %1: %2").arg(shown(path), file.errorString()));
+    writeFileAtomically(path, bytes);
 }
 
 QString TextFile::plainText(const QTextDocument &document)
