@@ -6,6 +6,7 @@
 #include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
 #include "platform/SettingsKey.h"
+#include "platform/SettingsReader.h"
 #include "shell/Artwork.h"
 #include "shell/Guard.h"
 #include "shell/controls/ControlFactory.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -99,39 +101,52 @@ void AboutController::connectHandlers()
     connectGuarded(CheckBox1, &QCheckBox::toggled, this, d, &AboutController::CheckBox1Click);
 }
 
-void AboutController::StartupLogo(SettingsKey &key)
+void AboutController::StartupLogo(SettingsReader &read)
 {
     ProgramState &st = m_ctx.st;
-    if (!key.valueExists(kUseLogo)) {
+    // A value that cannot be read counts as missing.
+    const std::optional<bool> useLogo = read.flag(kUseLogo);
+    if (!useLogo) {
         ShowDefaultLogo();
         return;
     }
-    if (!m_ctx.fileArgument.isEmpty())
+    if (!m_ctx.fileArgument.isEmpty()) {
+        // The file shown instead of the logo is this run's choice only: the box keeps
+        // the stored one, so that closing does not turn the logo off. Quietly, as
+        // its handler would otherwise make the file the logo.
+        const QSignalBlocker quiet(CheckBox1);
+        CheckBox1->setChecked(*useLogo);
         return;
-    if (!key.readBool(kUseLogo)) {
+    }
+    if (!*useLogo) {
         ShowDefaultLogo();
         return;
     }
     CheckBox1->setChecked(true);
-    const QString logo = key.readString(kLogo);
-    st.cur_file = namePart(logo);
-    st.cur_path = folderPart(logo);
-    if (!QFileInfo::exists(logo))
+    const std::optional<QString> logo = read.string(kLogo);
+    if (!logo || logo->isEmpty())
+        return; // the start panel stays
+    st.cur_file = namePart(*logo);
+    st.cur_path = folderPart(*logo);
+    if (!QFileInfo::exists(*logo))
         return; // the start panel stays; the default logo is not tried
     if (!st.hist_view)
         m_ctx.routines.AddToHistory();
-    st.logo_file = logo;
+    st.logo_file = *logo;
     m_ctx.routines.relayout();
     m_ctx.routines.ShowFile();
     if (st.him_list.isEmpty()) {
-        // Without a map the logo comes back where and as large as it was when it was set.
+        // Without a map the logo comes back where and as large as it was when it was set;
+        // a geometry value that cannot be read leaves that side as shown.
         PictureSurface *surface = m_ctx.ui.Image1;
-        surface->setGeometry(surface->x(), key.readInteger(QStringLiteral("logotop")), surface->width(),
-                             surface->height());
-        surface->setGeometry(key.readInteger(QStringLiteral("logoleft")), surface->y(), surface->width(),
-                             surface->height());
-        surface->resize(surface->width(), key.readInteger(QStringLiteral("logoheight")));
-        surface->resize(key.readInteger(QStringLiteral("logowidth")), surface->height());
+        if (const auto top = read.requiredInteger(QStringLiteral("logotop")))
+            surface->setGeometry(surface->x(), *top, surface->width(), surface->height());
+        if (const auto left = read.requiredInteger(QStringLiteral("logoleft")))
+            surface->setGeometry(*left, surface->y(), surface->width(), surface->height());
+        if (const auto height = read.requiredInteger(QStringLiteral("logoheight")))
+            surface->resize(surface->width(), *height);
+        if (const auto width = read.requiredInteger(QStringLiteral("logowidth")))
+            surface->resize(*width, surface->height());
     }
 }
 

@@ -9,7 +9,7 @@ class PictureBox;
 class QCheckBox;
 class QLabel;
 class QToolButton;
-class SettingsKey;
+class SettingsReader;
 class ShapeControl;
 
 // The start/about panel Panel2 and the logo: the logo shown at start, the
@@ -39,7 +39,7 @@ public:
     void Label14Click();
     void Label4Click();
     // The logo step of reading the settings at start.
-    void StartupLogo(SettingsKey &key);
+    void StartupLogo(SettingsReader &read);
     void ShowDefaultLogo();
     // Panel2 in the middle of the display area.
     void centrePanel();

@@ -3,6 +3,7 @@
 #include "shell/FormContext.h"
 #include "shell/ProgramState.h"
 
+#include <QVariantMap>
 #include <QWidget>
 
 class AboutController;
@@ -137,4 +138,5 @@ private:
     AlignLayout *m_sideLayout = nullptr;
     bool m_hookInstalled = false;
     QString m_codePageSetting; // "codepages": empty for the language's pair, or "866/1251" and the like
+    QVariantMap m_unreadSettings; // settings that could not be read at start, with the values used instead
 };

@@ -2,9 +2,11 @@
 #include "core/WinColor.h"
 #include "platform/Platform.h"
 #include "platform/SettingsKey.h"
+#include "platform/SettingsReader.h"
 #include "shell/AboutController.h"
 #include "shell/Dialogs.h"
 #include "shell/TForm1.h"
+#include "shell/WindowPlacement.h"
 #include "shell/controls/Controls.h"
 
 #include <QCheckBox>
@@ -62,6 +64,32 @@ int32_t pointSizeOf(const QFont &f)
     return f.pixelSize() > 0 ? int32_t(f.pixelSize() * 72 / 96) : 0;
 }
 
+// The values closing writes, in the order they are written: numbers as int, flags
+// as bool, strings as QString.
+QList<std::pair<QString, QVariant>> settingsToSave(const TForm1 &form)
+{
+    const ProgramState &st = form.st;
+    const QFont font = form.RichEdit1->font();
+    const QRect bounds = form.geometry();
+    return {
+        {kFontSize, pointSizeOf(font)},
+        {kWindColor, int32_t(st.editor_bgcolor)},
+        {kImgColor, int32_t(st.main_bgcolor)},
+        {kFontColor, int32_t(st.editor_fontcolor)},
+        {kTop, bounds.top()},
+        {kLeft, bounds.left()},
+        {kHeight, bounds.height()},
+        {kWidth, bounds.width()},
+        {kPath, st.cur_path},
+        {kFontName, font.family()},
+        {kUseLogo, form.about->CheckBox1->isChecked()},
+        {kBarSide, form.sideBarRight()},
+        {kToolbar, st.toolbar_on},
+        {kToolSide, form.toolStripsTop()},
+        {kFontStyle, styleCode(font)},
+    };
+}
+
 } // namespace
 
 void TForm1::LoadSettings()
@@ -69,69 +97,66 @@ void TForm1::LoadSettings()
     SettingsKey key = m_platform.openSettings();
     if (!key.problem().isEmpty())
         m_dialogs.showMessage(key.problem());
+    SettingsReader read(key);
 
-    if (key.valueExists(kCodePages))
-        m_codePageSetting = key.readString(kCodePages);
-    if (key.valueExists(kBarSide))
-        setSideBarRight(key.readBool(kBarSide));
-    if (key.valueExists(kToolSide))
-        setToolStripsTop(key.readBool(kToolSide));
-    if (key.valueExists(kToolbar))
-        st.toolbar_on = key.readBool(kToolbar);
-    if (key.valueExists(kFontSize)) {
+    m_codePageSetting = read.string(kCodePages).value_or(QString());
+    if (const auto right = read.flag(kBarSide))
+        setSideBarRight(*right);
+    if (const auto top = read.flag(kToolSide))
+        setToolStripsTop(*top);
+    if (const auto on = read.flag(kToolbar))
+        st.toolbar_on = *on;
+    if (const auto size = read.integer(kFontSize)) {
         QFont f = RichEdit1->font();
-        const int32_t size = key.readInteger(kFontSize);
-        if (size > 0)
-            f.setPointSize(size);
+        if (*size > 0)
+            f.setPointSize(*size);
         RichEdit1->setFont(f);
     }
 
-    const int32_t top = key.valueExists(kTop) ? key.readInteger(kTop) : 0;
-    const int32_t left = key.valueExists(kLeft) ? key.readInteger(kLeft) : 0;
-    move(left, top);
     const QRect screen = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->geometry()
                                                           : QRect(0, 0, 1024, 768);
-    const int32_t height = key.valueExists(kHeight) ? key.readInteger(kHeight) : screen.height() - 27;
-    resize(width(), height);
-    const int32_t width = key.valueExists(kWidth) ? key.readInteger(kWidth) : screen.width();
-    resize(width, this->height());
+    const int32_t top = read.integer(kTop).value_or(0);
+    const int32_t left = read.integer(kLeft).value_or(0);
+    const int32_t height = read.integer(kHeight).value_or(screen.height() - 27);
+    const int32_t width = read.integer(kWidth).value_or(screen.width());
+    QList<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens.append(s->availableGeometry());
+    setGeometry(placeOnScreens(left, top, width, height, screens, minimumSize()));
 
-    if (key.valueExists(kFontName)) {
+    if (const auto name = read.string(kFontName)) {
         QFont f = RichEdit1->font();
-        f.setFamily(key.readString(kFontName));
+        f.setFamily(*name);
         RichEdit1->setFont(f);
     }
-    if (key.valueExists(kFontColor)) {
-        st.editor_fontcolor = uint32_t(key.readInteger(kFontColor));
+    if (const auto colour = read.integer(kFontColor)) {
+        st.editor_fontcolor = uint32_t(*colour);
         setPaletteColor(RichEdit1, QPalette::Text, WinColor::toQColor(st.editor_fontcolor));
     }
-    if (key.valueExists(kWindColor))
-        st.editor_bgcolor = uint32_t(key.readInteger(kWindColor));
+    if (const auto colour = read.integer(kWindColor))
+        st.editor_bgcolor = uint32_t(*colour);
     else
         st.editor_bgcolor = WinColor::fromQColor(paletteColor(RichEdit1, QPalette::Base));
     setPaletteColor(RichEdit1, QPalette::Base, WinColor::toQColor(st.editor_bgcolor));
 
-    if (key.valueExists(kImgColor))
-        st.main_bgcolor = uint32_t(key.readInteger(kImgColor));
+    if (const auto colour = read.integer(kImgColor))
+        st.main_bgcolor = uint32_t(*colour);
     else
         st.main_bgcolor = WinColor::fromQColor(Panel_main->color());
     setDisplayColour(st.main_bgcolor);
 
-    if (key.valueExists(kFontStyle)) {
-        const int32_t code = key.readInteger(kFontStyle);
-        if (code >= 0 && code <= 3) {
-            QFont f = RichEdit1->font();
-            f.setBold(code & 1);
-            f.setItalic(code & 2);
-            RichEdit1->setFont(f);
-        }
+    if (const auto code = read.integer(kFontStyle); code && *code >= 0 && *code <= 3) {
+        QFont f = RichEdit1->font();
+        f.setBold(*code & 1);
+        f.setItalic(*code & 2);
+        RichEdit1->setFont(f);
     }
     setTextModified(false);
 
-    about->StartupLogo(key);
+    about->StartupLogo(read);
 
-    if (key.valueExists(kPath)) {
-        st.cur_path = key.readString(kPath);
+    if (const auto path = read.string(kPath)) {
+        st.cur_path = *path;
         if (!st.cur_path.isEmpty() && !st.cur_path.endsWith(u'/'))
             st.cur_path += u'/';
     }
@@ -139,27 +164,32 @@ void TForm1::LoadSettings()
     if (st.cur_path.isEmpty() || !QDir(st.cur_path).isReadable())
         st.cur_path = QStringLiteral("/");
     key.close();
+
+    // What stands in for each unreadable value; closing keeps the stored one unless this changes.
+    m_unreadSettings.clear();
+    for (const auto &[name, value] : settingsToSave(*this)) {
+        if (read.unreadable().contains(name))
+            m_unreadSettings.insert(name, value);
+    }
+    if (!read.messages().isEmpty())
+        m_dialogs.showError(read.messages().join(u'\n') +
+                            QStringLiteral("\n\nGlimmerdeck uses the default for %1 and keeps what is stored.")
+                                .arg(read.unreadable().size() == 1 ? QStringLiteral("this setting")
+                                                                   : QStringLiteral("these settings")));
 }
 
 void TForm1::SaveSettings()
 {
     SettingsKey key = m_platform.openSettings();
-    const QFont font = RichEdit1->font();
-    key.writeIntegerIfChanged(kFontSize, pointSizeOf(font));
-    key.writeIntegerIfChanged(kWindColor, int32_t(st.editor_bgcolor));
-    key.writeIntegerIfChanged(kImgColor, int32_t(st.main_bgcolor));
-    key.writeIntegerIfChanged(kFontColor, int32_t(st.editor_fontcolor));
-    const QRect bounds = geometry();
-    key.writeIntegerIfChanged(kTop, bounds.top());
-    key.writeIntegerIfChanged(kLeft, bounds.left());
-    key.writeIntegerIfChanged(kHeight, bounds.height());
-    key.writeIntegerIfChanged(kWidth, bounds.width());
-    key.writeStringIfChanged(kPath, st.cur_path);
-    key.writeStringIfChanged(kFontName, font.family());
-    key.writeBoolIfChanged(kUseLogo, about->CheckBox1->isChecked());
-    key.writeBoolIfChanged(kBarSide, sideBarRight());
-    key.writeBoolIfChanged(kToolbar, st.toolbar_on);
-    key.writeBoolIfChanged(kToolSide, toolStripsTop());
-    key.writeIntegerIfChanged(kFontStyle, styleCode(font));
+    for (const auto &[name, value] : settingsToSave(*this)) {
+        if (const auto standIn = m_unreadSettings.constFind(name);
+            standIn != m_unreadSettings.constEnd() && *standIn == value)
+            continue;
+        switch (value.typeId()) {
+        case QMetaType::Bool: key.writeBoolIfChanged(name, value.toBool()); break;
+        case QMetaType::QString: key.writeStringIfChanged(name, value.toString()); break;
+        default: key.writeIntegerIfChanged(name, value.toInt()); break;
+        }
+    }
     key.close();
 }

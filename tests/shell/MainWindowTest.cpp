@@ -241,17 +241,18 @@ TEST_F(WindowTest, DeletedLastFolderFallsBackToTheRoot)
     EXPECT_FALSE(f->fileList->fileListModel->entries().isEmpty());
 }
 
-TEST_F(WindowTest, ValueOfTheWrongFormEndsStartUpWithWhatWasApplied)
+TEST_F(WindowTest, ValueOfTheWrongFormIsReportedAndReadAsMissing)
 {
     touch(programDir + QStringLiteral("a.txt"));
     store(R"({"bar side": 0, "top": "ten", "fontname": "DejaVu Serif"})");
     dialogs.expectError(QStringLiteral("Invalid data type for 'top'"));
     auto f = open();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_FALSE(f->sideBarRight());                                       // applied before the error
-    EXPECT_NE(f->RichEdit1->font().family(), QStringLiteral("DejaVu Serif")); // skipped
-    EXPECT_TRUE(f->fileList->fileListModel->entries().isEmpty());                     // no first listing
-    EXPECT_NE(f->st.view_kind, ViewKind::StartPanel);
+    EXPECT_FALSE(f->sideBarRight());                                        // read before the bad value
+    EXPECT_EQ(f->y(), 0);                                                   // the default top
+    EXPECT_EQ(f->RichEdit1->font().family(), QStringLiteral("DejaVu Serif")); // read after it
+    EXPECT_EQ(captions(*f), QStringList{QStringLiteral("a.txt")});          // start-up went on
+    EXPECT_EQ(f->st.view_kind, ViewKind::StartPanel);
 }
 
 TEST_F(WindowTest, DamagedSettingsFileIsReportedKeptAndTheProgramStarts)
