@@ -2,9 +2,13 @@
 #include "platform/TerminationSignals.h"
 #include "shell/QtDialogs.h"
 #include "shell/TForm1.h"
+#include "shell/Termination.h"
 
 #include <QApplication>
 #include <QIcon>
+#if QT_CONFIG(sessionmanager)
+#include <QSessionManager>
+#endif
 
 int main(int argc, char **argv)
 {
@@ -19,9 +23,21 @@ int main(int argc, char **argv)
     if (args.size() > 1)
         options.fileArgument = args.at(1);
 
+    // Installed before the window is built, so that a signal during start-up is not fatal.
+    Termination termination;
+    onTerminationSignals([&termination] { termination.request(); });
+#if QT_CONFIG(sessionmanager)
+    // The desktop session ending asks the same as a termination signal.
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &termination,
+                     [&termination](QSessionManager &) { termination.request(); });
+#endif
+
     QtDialogs dialogs(nullptr);
     TForm1 form(platform, dialogs, options);
-    onTerminationSignals([&form] { form.close(); });
+    termination.setMainWindow(&form, [&form] {
+        form.close();
+        QCoreApplication::quit();
+    });
     form.show();
     return app.exec();
 }
