@@ -1,5 +1,6 @@
 #include "core/GlimError.h"
 #include "platform/SettingsKey.h"
+#include "platform/SettingsReader.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -146,4 +147,22 @@ TEST_F(SettingsKeyTest, FailedWriteNamesTheFileAndKeepsTheOldOne)
     const QString msg = errorOf([&] { key.close(); });
     EXPECT_TRUE(msg.contains(dir.path() + QStringLiteral("/Kestrova"))) << msg.toStdString();
     EXPECT_EQ(readFileBytes(dir.path() + QStringLiteral("/Kestrova")), QByteArray("not a folder"));
+}
+
+TEST_F(SettingsKeyTest, ReaderTakesUnreadableValuesAsMissingAndNamesThem)
+{
+    store(R"({"top": 12, "fontsize": "big", "path": 7, "uselogo": [1], "fontname": "Serif"})");
+    SettingsKey key(path());
+    SettingsReader read(key);
+    EXPECT_EQ(read.integer(QStringLiteral("top")), 12);
+    EXPECT_EQ(read.integer(QStringLiteral("fontsize")), std::nullopt);
+    EXPECT_EQ(read.string(QStringLiteral("path")), std::nullopt);
+    EXPECT_EQ(read.flag(QStringLiteral("uselogo")), std::nullopt);
+    EXPECT_EQ(read.string(QStringLiteral("fontname")), QStringLiteral("Serif"));
+    EXPECT_EQ(read.integer(QStringLiteral("width")), std::nullopt); // missing: silently
+    EXPECT_EQ(read.requiredInteger(QStringLiteral("logotop")), std::nullopt);
+    EXPECT_EQ(read.integer(QStringLiteral("fontsize")), std::nullopt); // a second read is not a second failure
+    EXPECT_EQ(read.unreadable(), (QStringList{"fontsize", "path", "uselogo", "logotop"}));
+    EXPECT_EQ(read.messages(), (QStringList{"Invalid data type for 'fontsize'", "Invalid data type for 'path'",
+                                            "Invalid data type for 'uselogo'", "Failed to get data for 'logotop'"}));
 }
