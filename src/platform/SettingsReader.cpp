@@ -38,3 +38,8 @@ std::optional<int32_t> SettingsReader::requiredInteger(const QString &name)
 {
     return attempt(name, true, [&] { return m_key.readInteger(name); });
 }
+
+std::optional<QString> SettingsReader::requiredString(const QString &name)
+{
+    return attempt(name, true, [&] { return m_key.readString(name); });
+}

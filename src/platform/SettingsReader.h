@@ -18,8 +18,9 @@ public:
     std::optional<int32_t> integer(const QString &name);
     std::optional<bool> flag(const QString &name);
     std::optional<QString> string(const QString &name);
-    // As integer(), but a missing value is a failure too.
+    // As integer() and string(), but a missing value is a failure too.
     std::optional<int32_t> requiredInteger(const QString &name);
+    std::optional<QString> requiredString(const QString &name);
 
     // The names that could not be read, and one message for each, in reading order.
     const QStringList &unreadable() const { return m_unreadable; }

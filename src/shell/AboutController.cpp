@@ -123,7 +123,7 @@ void AboutController::StartupLogo(SettingsReader &read)
         return;
     }
     CheckBox1->setChecked(true);
-    const std::optional<QString> logo = read.string(kLogo);
+    const std::optional<QString> logo = read.requiredString(kLogo);
     if (!logo || logo->isEmpty())
         return; // the start panel stays
     st.cur_file = namePart(*logo);

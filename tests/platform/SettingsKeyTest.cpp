@@ -161,6 +161,7 @@ TEST_F(SettingsKeyTest, ReaderTakesUnreadableValuesAsMissingAndNamesThem)
     EXPECT_EQ(read.string(QStringLiteral("fontname")), QStringLiteral("Serif"));
     EXPECT_EQ(read.integer(QStringLiteral("width")), std::nullopt); // missing: silently
     EXPECT_EQ(read.requiredInteger(QStringLiteral("logotop")), std::nullopt);
+    EXPECT_EQ(read.requiredString(QStringLiteral("fontname")), QStringLiteral("Serif"));
     EXPECT_EQ(read.integer(QStringLiteral("fontsize")), std::nullopt); // a second read is not a second failure
     EXPECT_EQ(read.unreadable(), (QStringList{"fontsize", "path", "uselogo", "logotop"}));
     EXPECT_EQ(read.messages(), (QStringList{"Invalid data type for 'fontsize'", "Invalid data type for 'path'",
