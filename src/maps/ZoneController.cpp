@@ -7,6 +7,8 @@
 #include "shell/Guard.h"
 #include "shell/controls/Controls.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -156,18 +158,35 @@ void ZoneController::runCommand(const QString &command)
         break;
     case ZoneHitTest::Action::Document: {
         const ZoneHitTest::Document doc = ZoneHitTest::documentOf(command, st.cur_path);
+        const QString named = (doc.folder.isEmpty() ? st.cur_path : doc.folder) + doc.file;
+        if (QFileInfo(named).isDir()) {
+            // A folder has nothing to show: it is listed, as a folder picked in the list is,
+            // and what is on show stays.
+            r.stopSlideShow();
+            st.cur_path = QDir::cleanPath(named) + u'/';
+            if (st.cur_path == QLatin1String("//"))
+                st.cur_path = QStringLiteral("/");
+            r.FillFileList();
+            st.zone_cmd.clear();
+            return;
+        }
         st.cur_file = doc.file;
         if (!doc.folder.isEmpty() && doc.folder != st.cur_path) {
             st.cur_path = doc.folder;
             r.FillFileList();
         }
+        r.stopSlideShow();
+        r.ShowFile(command);
+        st.zone_cmd.clear();
+        // Recorded once it is on show: a document that cannot be opened (ShowFile threw)
+        // leaves no line for back and forward to stop on.
         if (!st.hist_view)
             r.AddToHistory();
-        break;
+        return;
     }
     }
     r.stopSlideShow();
-    // The dispatcher starts programs and web addresses itself and shows documents.
+    // The dispatcher starts programs and web addresses itself.
     r.ShowFile(command);
     st.zone_cmd.clear();
 }

@@ -450,7 +450,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ZoneStartTest,
                          ::testing::Values(StartCase{"/opt/my tools/run \"it\"; rm -rf ~.desktop", false},
                                            StartCase{"/opt/Tools/Prog.EXE", false},
                                            StartCase{"--help.lnk", false},
-                                           StartCase{"http://example.org/a b?c;d", true}));
+                                           StartCase{"http://example.org/a b?c;d", true},
+                                           StartCase{"https://example.org/secure?x=1", true}));
 
 TEST_F(ZoneWindowTest, DocumentInAnotherFolderOpensWithItsOwnMapAndIsRecorded)
 {
@@ -523,6 +524,77 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"the current folder in full", "/maps/c.bmp", "/maps/", false},
                       DocumentCase{"a folder differing in letter case only", "/MAPS/c.bmp", "/MAPS/", true},
                       DocumentCase{"a folder relative to the current one", "../MAPS/c.bmp", "/MAPS/", true}));
+
+struct FolderZoneCase {
+    const char *name;
+    QString command; // relative to the test folder's parent when it starts with "/"
+};
+
+class ZoneFolderTest : public ZoneWindowTest, public ::testing::WithParamInterface<FolderZoneCase>
+{
+};
+
+TEST_P(ZoneFolderTest, FolderIsListedWithoutAnErrorAndThePictureStays)
+{
+    const FolderZoneCase &c = GetParam();
+    const QString other = tmp.path() + QStringLiteral("/other/");
+    QDir().mkpath(other + QStringLiteral("inner"));
+    writeFileBytes(other + QStringLiteral("inside.txt"), "x");
+    const QString command = c.command.startsWith(u'/') ? tmp.path() + c.command : c.command;
+    showMap({{QRect(0, 0, 40, 40), command}});
+    f->AddToHistory();
+    const QStringList history = f->st.hist_list;
+    const QString shown = f->st.shown_path;
+    f->slideShow->TimerSS->start();
+
+    click(Qt::LeftButton, {20, 20});
+
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name;
+    EXPECT_EQ(f->st.cur_path, other) << c.name;
+    QStringList captions;
+    for (const ListEntry &e : f->fileList->fileListModel->entries())
+        captions << e.caption;
+    EXPECT_TRUE(captions.contains(QStringLiteral("inside.txt"))) << c.name;
+    EXPECT_TRUE(captions.contains(QStringLiteral("inner"))) << c.name;
+    EXPECT_EQ(f->st.shown_path, shown) << c.name;
+    EXPECT_FALSE(f->Image1->isHidden()) << c.name;
+    EXPECT_EQ(f->st.hist_list, history) << c.name << ": a folder is no viewed file";
+    EXPECT_TRUE(f->st.zone_cmd.isEmpty()) << c.name;
+    EXPECT_FALSE(f->slideShow->TimerSS->isActive()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZoneFolderTest,
+                         ::testing::Values(FolderZoneCase{"with its slash", "/other/"},
+                                           FolderZoneCase{"without its slash", "/other"},
+                                           FolderZoneCase{"relative", "../other"},
+                                           FolderZoneCase{"relative with its slash", "../other/"}));
+
+TEST_F(ZoneWindowTest, DocumentThatCannotBeOpenedLeavesNoHistoryLine)
+{
+    const QString other = tmp.path() + QStringLiteral("/other/");
+    QDir().mkpath(other);
+    showMap({{QRect(0, 0, 40, 40), other + QStringLiteral("gone.txt")}});
+    f->AddToHistory();
+    const QStringList history = f->st.hist_list;
+    const int pos = f->st.hist_pos;
+    const int count = f->st.hist_count;
+    dialogs.expectError(QStringLiteral("Cannot open file ") + other + QStringLiteral("gone.txt"));
+
+    click(Qt::LeftButton, {20, 20});
+
+    EXPECT_EQ(f->st.hist_list, history);
+    EXPECT_EQ(f->st.hist_pos, pos);
+    EXPECT_EQ(f->st.hist_count, count);
+    // A document that opens is still recorded.
+    writeFileBytes(other + QStringLiteral("here.txt"), "here\n");
+    writeMap(folder + QStringLiteral("a.him"), {{QRect(0, 0, 40, 40), other + QStringLiteral("here.txt")}});
+    f->st.cur_path = folder;
+    show(QStringLiteral("a.bmp"));
+    click(Qt::LeftButton, {20, 20});
+    EXPECT_EQ(f->RichEdit1->toPlainText(), QStringLiteral("here\n"));
+    EXPECT_EQ(f->st.hist_count, count + 1);
+    EXPECT_EQ(f->st.hist_list.at(f->st.hist_pos), other + QStringLiteral("here.txt"));
+}
 
 TEST_F(ZoneWindowTest, CapitalisedWordIsADocumentOfTheCurrentFolder)
 {
