@@ -5,6 +5,8 @@
 #include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <ostream>
 
@@ -254,6 +257,44 @@ TEST_F(ZoneWindowTest, TextZoneNamesItselfWithoutAHintUnlessAnotherZoneIsHit)
     EXPECT_EQ(f->Label_state->text(), QStringLiteral("caption over plain"));
     EXPECT_EQ(f->Image1->toolTip(), QStringLiteral("caption over plain"));
     EXPECT_EQ(f->st.zone_kind, QStringLiteral("t1"));
+}
+
+TEST_F(ZoneWindowTest, ToolTipFollowsTheZoneUnderThePointer)
+{
+    showMap({{QRect(0, 0, 40, 40), QString(), QStringLiteral("left zone")},
+             {QRect(41, 0, 40, 40), QString(), QStringLiteral("right zone")},
+             {QRect(120, 0, 40, 40), QString(), QStringLiteral("caption"), QStringLiteral("t1")}});
+    const auto askForTip = [this](QPoint p) {
+        QHelpEvent help(QEvent::ToolTip, p, f->Image1->mapToGlobal(p));
+        QApplication::sendEvent(f->Image1, &help);
+    };
+    const auto tipGone = [] {
+        for (int waited = 0; waited < 2000 && QToolTip::isVisible(); waited += 20)
+            QTest::qWait(20);
+        return !QToolTip::isVisible();
+    };
+
+    hover({20, 20});
+    askForTip({20, 20});
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("left zone"));
+    // Straight into the neighbour: its own text at once.
+    hover({60, 20});
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("right zone"));
+    // Off every zone: the tip goes, well before its display time would end.
+    hover({100, 80});
+    EXPECT_TRUE(tipGone());
+    // Where no hint pops up (a text zone on its own), none is shown.
+    hover({130, 20});
+    askForTip({130, 20});
+    EXPECT_TRUE(tipGone());
+    // Into a text zone straight from one with a hint: the old text does not stay.
+    hover({20, 20});
+    askForTip({20, 20});
+    ASSERT_TRUE(QToolTip::isVisible());
+    hover({130, 20});
+    EXPECT_TRUE(tipGone());
 }
 
 enum class Effect { Run, Menu, ZoomIn, ZoomOut, Nothing };
