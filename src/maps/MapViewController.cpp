@@ -55,7 +55,8 @@ void MapViewController::RenderMap()
     if (!rendered.undrawn.isEmpty()) {
         // A zone picture that exists but cannot be decoded leaves a gap: say why.
         const MapRenderer::UndrawnZone &first = rendered.undrawn.first();
-        QString text = QStringLiteral("Zone picture %1 cannot be drawn: %2").arg(namePart(first.path), first.reason);
+        QString text =
+            QStringLiteral("Zone picture %1 cannot be drawn: %2").arg(namePart(first.path), first.reason);
         if (rendered.undrawn.size() > 1)
             text += QStringLiteral(" (and %1 more)").arg(rendered.undrawn.size() - 1);
         m_ctx.routines.setStatus(text);
