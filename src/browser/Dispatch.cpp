@@ -7,7 +7,7 @@ OpenDecision decideOpen(const QString &folder, const QString &fileName, const QS
                         bool html_source)
 {
     if (!zoneCommand.isEmpty()) {
-        if (zoneCommand.contains(QLatin1String("http:")))
+        if (isWebAddress(zoneCommand))
             return {OpenAction::OpenAddress, zoneCommand};
         if (isProgramExt(fileExtension(namePart(zoneCommand))))
             return {OpenAction::StartZoneProgram, zoneCommand};

@@ -23,8 +23,8 @@ struct OpenDecision {
 
 // The decision for the file `fileName` in `folder`. `zoneCommand` is the command of the map
 // zone whose click led here, and empty for every other caller. A zone command wins over the
-// file: it is an address when it contains "http:" anywhere (case-sensitive, so "https:" and
-// "HTTP:" are not), else a program when the extension of its name part is a program one.
+// file: it is an address when it contains "http:" or "https:" anywhere (case-sensitive, so
+// "HTTP:" is not), else a program when the extension of its name part is a program one.
 // A zone command that is neither leaves the decision to the file's extension.
 OpenDecision decideOpen(const QString &folder, const QString &fileName, const QString &zoneCommand,
                         bool html_source);

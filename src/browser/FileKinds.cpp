@@ -41,6 +41,11 @@ bool isPictureExt(const QString &ext)
     return picture_exts().contains(ext);
 }
 
+bool isWebAddress(const QString &command)
+{
+    return command.contains(QLatin1String("http:")) || command.contains(QLatin1String("https:"));
+}
+
 int fileKind(const QString &name)
 {
     const QString ext = fileExtension(name);

@@ -26,6 +26,10 @@ bool isWebExt(const QString &ext);
 bool isProgramExt(const QString &ext);
 bool isPictureExt(const QString &ext);
 
+// Whether a zone command is a web address for the user's browser: it holds "http:" or
+// "https:" anywhere, case-sensitive as stored maps have always been read.
+bool isWebAddress(const QString &command);
+
 // The kind of a file (never of a folder) by its name: KindWebPage, KindProgram, KindPicture
 // or, for every other extension including none, KindOther.
 int fileKind(const QString &name);

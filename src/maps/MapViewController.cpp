@@ -1,5 +1,6 @@
 #include "maps/MapViewController.h"
 
+#include "core/Extension.h"
 #include "maps/HimFormat.h"
 #include "maps/MapRenderer.h"
 #include "picture/surface/PictureSurface.h"
@@ -51,6 +52,15 @@ void MapViewController::RenderMap()
     // stays vectors. Painted zones go into a bitmap of the picture's natural size.
     const bool painted = rendered.image.cacheKey() != base.cacheKey();
     surface->setPicture(painted ? Picture::bitmap(rendered.image) : source);
+    if (!rendered.undrawn.isEmpty()) {
+        // A zone picture that exists but cannot be decoded leaves a gap: say why.
+        const MapRenderer::UndrawnZone &first = rendered.undrawn.first();
+        QString text =
+            QStringLiteral("Zone picture %1 cannot be drawn: %2").arg(namePart(first.path), first.reason);
+        if (rendered.undrawn.size() > 1)
+            text += QStringLiteral(" (and %1 more)").arg(rendered.undrawn.size() - 1);
+        m_ctx.routines.setStatus(text);
+    }
     if (rendered.surface) {
         const MapRenderer::SurfaceGeometry &g = *rendered.surface;
         surface->setGeometry(g.left, surface->y(), surface->width(), surface->height());

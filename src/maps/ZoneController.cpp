@@ -7,12 +7,15 @@
 #include "shell/Guard.h"
 #include "shell/controls/Controls.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <QToolTip>
 
 namespace
 {
@@ -39,6 +42,37 @@ ZoneController::ZoneController(const FormContext &ctx, QObject *parent) : QObjec
         const QPoint p = surfacePoint(e);
         guarded(m_ctx.dialogs, [&] { Image1MouseUp(e->button(), e->modifiers(), p.x(), p.y()); });
     });
+    m_ctx.ui.Image1->installEventFilter(this);
+}
+
+bool ZoneController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_ctx.ui.Image1 || event->type() != QEvent::ToolTip)
+        return QObject::eventFilter(watched, event);
+    PictureSurface *surface = m_ctx.ui.Image1;
+    const QString text = surface->toolTip();
+    if (text.isEmpty() || m_tipZone.isNull()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        // Tied to the zone's rectangle, so the tip goes when the pointer leaves the zone
+        // rather than lingering for its display time.
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), text, surface, m_tipZone);
+    }
+    return true;
+}
+
+void ZoneController::followToolTip(const QString &text, const QRect &zone, QPoint at)
+{
+    const QRect previous = m_tipZone;
+    // contains() takes the far edges as inside; QRect's own test does not.
+    m_tipZone = text.isEmpty() ? QRect() : zone.adjusted(0, 0, 1, 1);
+    if (!QToolTip::isVisible() || (m_tipZone == previous && QToolTip::text() == text))
+        return;
+    if (text.isEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(m_ctx.ui.Image1->mapToGlobal(at), text, m_ctx.ui.Image1, m_tipZone);
 }
 
 void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
@@ -77,6 +111,7 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     const std::optional<ZoneHitTest::Hit> hit = m_zones.hitAt(st.him_list, st.zoom_k, QPoint(x, y));
     if (!hit) {
         surface->setToolTip(QString());
+        followToolTip(QString(), QRect(), QPoint(x, y));
         return;
     }
     ui.Shape1->setGeometry(surface->x() + hit->shown.x(), surface->y() + hit->shown.y(), hit->shown.width(),
@@ -94,6 +129,7 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
     // The hint pops up when any zone hit is not a text zone, even if a text zone
     // later in the file wins the overlap.
     surface->setToolTip(hit->hint ? text : QString());
+    followToolTip(surface->toolTip(), hit->shown, QPoint(x, y));
 }
 
 void ZoneController::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)
@@ -156,18 +192,35 @@ void ZoneController::runCommand(const QString &command)
         break;
     case ZoneHitTest::Action::Document: {
         const ZoneHitTest::Document doc = ZoneHitTest::documentOf(command, st.cur_path);
+        const QString named = (doc.folder.isEmpty() ? st.cur_path : doc.folder) + doc.file;
+        if (QFileInfo(named).isDir()) {
+            // A folder has nothing to show: it is listed, as a folder picked in the list is,
+            // and what is on show stays.
+            r.stopSlideShow();
+            st.cur_path = QDir::cleanPath(named) + u'/';
+            if (st.cur_path == QLatin1String("//"))
+                st.cur_path = QStringLiteral("/");
+            r.FillFileList();
+            st.zone_cmd.clear();
+            return;
+        }
         st.cur_file = doc.file;
         if (!doc.folder.isEmpty() && doc.folder != st.cur_path) {
             st.cur_path = doc.folder;
             r.FillFileList();
         }
+        r.stopSlideShow();
+        r.ShowFile(command);
+        st.zone_cmd.clear();
+        // Recorded once it is on show: a document that cannot be opened (ShowFile threw)
+        // leaves no line for back and forward to stop on.
         if (!st.hist_view)
             r.AddToHistory();
-        break;
+        return;
     }
     }
     r.stopSlideShow();
-    // The dispatcher starts programs and web addresses itself and shows documents.
+    // The dispatcher starts programs and web addresses itself.
     r.ShowFile(command);
     st.zone_cmd.clear();
 }

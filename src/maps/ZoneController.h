@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QPoint>
+#include <QRect>
 
 class QMouseEvent;
 
@@ -29,10 +30,17 @@ public:
     // that ends a drag never zooms.
     void setSurfaceDragged(bool dragged) { m_surfaceDragged = dragged; }
 
+protected:
+    // The surface's tool tip belongs to the zone under the pointer, not to the surface.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void popUpMapMenu(int x, int y);
+    void followToolTip(const QString &text, const QRect &zone, QPoint at);
 
     FormContext m_ctx;
     ZoneHitTest::ZoneTable m_zones;
     bool m_surfaceDragged = false;
+    // Where the zone whose text the tool tip carries lies on the surface; null for none.
+    QRect m_tipZone;
 };

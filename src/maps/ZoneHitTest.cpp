@@ -109,9 +109,7 @@ Action classify(const QString &command)
         return Action::Shutdown;
     if (command == QLatin1String("restart"))
         return Action::Restart;
-    // Only the plain web scheme is started: a secure address does not hold "http:"
-    // and is taken as a document path, as the map format defines.
-    if (isProgramExt(fileExtension(namePart(command))) || command.contains(QLatin1String("http:")))
+    if (isProgramExt(fileExtension(namePart(command))) || isWebAddress(command))
         return Action::Start;
     return Action::Document;
 }

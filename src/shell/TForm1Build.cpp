@@ -39,10 +39,12 @@ Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
     auto *p = named(new Panel(parent), name);
     p->resize(p->width(), 28);
     p->setCaption(caption, Qt::AlignRight, pixelFont(11, true, true), Qt::gray);
-    // Flat buttons: white captions that stay readable under the hover highlight.
+    // Flat buttons: white captions that stay readable under the hover highlight, dimmed
+    // while a button cannot be used.
     p->setStyleSheet(QStringLiteral("QToolButton, QPushButton { color: white; background: transparent; border: 0; }"
                                     "QToolButton:hover, QPushButton:hover { background: #2c3440; }"
-                                    "QToolButton:pressed, QPushButton:pressed { background: #1c3f7a; }"));
+                                    "QToolButton:pressed, QPushButton:pressed { background: #1c3f7a; }"
+                                    "QToolButton:disabled, QPushButton:disabled { color: #6e6e6e; }"));
     p->hide();
     return p;
 }
@@ -141,7 +143,8 @@ void TForm1::buildContainers()
 
     Panel_zoom = named(new Panel(Panel_main), "Panel_zoom", QRect(0, 0, 92, 148));
     Panel_zoom->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: 0; }"
-                                             "QToolButton:hover { background: #2c3440; }"));
+                                             "QToolButton:hover { background: #2c3440; }"
+                                             "QToolButton:disabled { color: #6e6e6e; }"));
     Panel_zoom->hide();
     Panel_SS = named(new Panel(Panel_main), "Panel_SS", QRect(0, 0, 161, 37));
     Panel_SS->hide();

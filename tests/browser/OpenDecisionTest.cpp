@@ -72,6 +72,10 @@ TEST(OpenDecision, ZoneCommandThatStartsWinsOverTheFile)
         // An address wins even when it ends in a program name.
         {"a.jpg", "http://example.org/setup.exe", false, OpenAddress, "http://example.org/setup.exe"},
         {"page.htm", "go to http:", true, OpenAddress, "go to http:"},
+        // The secure scheme is an address too, anywhere in the command.
+        {"a.jpg", "https://example.org/", false, OpenAddress, "https://example.org/"},
+        {"a.jpg", "see https://example.org/a b", false, OpenAddress, "see https://example.org/a b"},
+        {"notes.txt", "https://example.org/setup.exe", false, OpenAddress, "https://example.org/setup.exe"},
         {"a.jpg", "/opt/tools/run.exe", false, StartZoneProgram, "/opt/tools/run.exe"},
         {"a.jpg", "/opt/tools/RUN.EXE", false, StartZoneProgram, "/opt/tools/RUN.EXE"},
         {"a.jpg", "run.exe", false, StartZoneProgram, "run.exe"},
@@ -98,9 +102,10 @@ TEST(OpenDecision, ZoneCommandThatDoesNotStartLeavesTheDecisionToTheFile)
         bool html_source;
         OpenAction action;
     } cases[] = {
-        // Only the plain "http:" is an address.
-        {"a.jpg", "https://example.org/", false, ShowPicture},
+        // The schemes are matched in lower case only, as stored maps have them.
+        {"a.jpg", "HTTPS://EXAMPLE.ORG/", false, ShowPicture},
         {"a.jpg", "HTTP://EXAMPLE.ORG/", false, ShowPicture},
+        {"notes.txt", "/data/https/notes.txt", false, ShowText},
         {"page.htm", "Http://example.org/", false, ShowWebPage},
         // A program extension counts only in the command's name part.
         {"notes.txt", "/opt/v1.exe/readme", false, ShowText},

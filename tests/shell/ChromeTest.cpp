@@ -200,3 +200,48 @@ TEST_F(ChromeTest, NewTextAndTheHomePage)
     f->about->Label4->clicked();
     EXPECT_EQ(platform.opened.value(0), QStringLiteral(GLIMMER_HOMEPAGE));
 }
+
+namespace {
+
+// The lightest pixel of a button as drawn, 0 to 255.
+int lightest(QAbstractButton *b)
+{
+    const QImage img = b->grab().toImage();
+    int most = 0;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            most = std::max(most, qGray(img.pixel(x, y)));
+    return most;
+}
+
+} // namespace
+
+TEST_F(ChromeTest, DisabledStripButtonsAreDrawnDimmed)
+{
+    // Every captioned button of every strip and pop-up panel, the web strip's included.
+    int checked = 0;
+    for (QWidget *strip : std::initializer_list<QWidget *>{f->panelpicture, f->paneltext, f->Panelhtml,
+                                                           f->Panel_zoom, f->Panel_SS, f->Panel_bg}) {
+        strip->show();
+        for (QAbstractButton *b : strip->findChildren<QAbstractButton *>()) {
+            if (b->text().isEmpty() || b->inherits("QCheckBox"))
+                continue;
+            SCOPED_TRACE(b->objectName().toStdString());
+            const bool wasEnabled = b->isEnabled();
+            const bool wasHidden = b->isHidden();
+            b->show();
+            b->setEnabled(true);
+            EXPECT_GE(lightest(b), 230) << "a usable button has white text";
+            b->setEnabled(false);
+            EXPECT_LE(lightest(b), 150) << "an unusable one is dimmed";
+            b->setEnabled(wasEnabled);
+            b->setHidden(wasHidden);
+            ++checked;
+        }
+        strip->hide();
+    }
+    const QStringList web{QStringLiteral("html_back"), QStringLiteral("html_fwd"), QStringLiteral("html_rfr")};
+    for (const QString &name : web)
+        EXPECT_NE(f->Panelhtml->findChild<QAbstractButton *>(name), nullptr) << name.toStdString();
+    EXPECT_GE(checked, 8);
+}

@@ -81,10 +81,11 @@ TEST_F(DispatchTest, ProgramsAreStartedAndLeaveTheShownFileAlone)
     EXPECT_EQ(platform.started.last(), QStringLiteral("/opt/my tools/run; rm -rf.exe"));
     f->ShowFile(QStringLiteral("http://example.org/x"));
     EXPECT_EQ(platform.opened.last(), QStringLiteral("http://example.org/x"));
-    // "https:" does not contain "http:": the zone command is not started, the file is shown.
-    const qsizetype starts = platform.started.size() + platform.opened.size();
+    // A secure address goes to the browser the same way, and the picture stays.
     f->ShowFile(QStringLiteral("https://example.org/x"));
-    EXPECT_EQ(platform.started.size() + platform.opened.size(), starts);
+    EXPECT_EQ(platform.opened.last(), QStringLiteral("https://example.org/x"));
+    EXPECT_EQ(f->st.shown_path, folder + QStringLiteral("a.bmp"));
+    EXPECT_FALSE(f->Image1->isHidden());
 }
 
 TEST_F(DispatchTest, TextsOpenInTheTextFontAndColoursAndRichTextOnWhite)

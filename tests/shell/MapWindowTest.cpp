@@ -137,6 +137,39 @@ TEST_F(MapWindowTest, IconZonesAndHidingTheSavedMapGoThroughThePlatform)
     EXPECT_EQ(platform.folders.hides, (QList<Hide>{{folder, QStringLiteral("desk.him")}}));
 }
 
+TEST_F(MapWindowTest, ZonePictureThatCannotBeDrawnIsNamedInTheStatusLine)
+{
+    const QString broken = folder + QStringLiteral("broken.bmp");
+    const QString good = folder + QStringLiteral("good.bmp");
+    writeFileBytes(broken, "BM not a bitmap");
+    QImage small(4, 4, QImage::Format_RGB32);
+    small.fill(Qt::blue);
+    ASSERT_TRUE(small.save(good, "BMP"));
+    QStringList lines = mapLines();
+    for (const QString &path : {good, broken, broken}) {
+        QStringList zone = HimFormat::newIconRecord(QPoint(30, 40));
+        zone[HimFormat::PicturePath] = path;
+        HimFormat::appendRecord(lines, zone);
+    }
+    writeFileBytes(folder + QStringLiteral("desk.him"), him(lines));
+    show(QStringLiteral("desk.bmp"));
+    const QString status = f->Label_state->text();
+    EXPECT_TRUE(status.contains(QStringLiteral("broken.bmp"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("cannot be drawn"))) << status.toStdString();
+    EXPECT_TRUE(status.contains(QStringLiteral("1 more"))) << status.toStdString();
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << "said, not asked";
+
+    // A map whose pictures all draw says nothing of the kind.
+    f->Label_state->clear();
+    lines = mapLines();
+    QStringList zone = HimFormat::newIconRecord(QPoint(30, 40));
+    zone[HimFormat::PicturePath] = good;
+    HimFormat::appendRecord(lines, zone);
+    writeFileBytes(folder + QStringLiteral("desk.him"), him(lines));
+    show(QStringLiteral("desk.bmp"));
+    EXPECT_FALSE(f->Label_state->text().contains(QStringLiteral("cannot be drawn")));
+}
+
 TEST_F(MapWindowTest, LeavingAChangedMapAsksAndAFailedSaveKeepsThePictureOnShow)
 {
     writeFileBytes(folder + QStringLiteral("desk.him"), him(mapLines()));

@@ -7,6 +7,7 @@
 #include "views/web/WebView.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPushButton>
@@ -241,6 +242,80 @@ TEST_F(WebEngineTest, AspPageShowsThePicturesBesideIt)
             differing += img.pixelColor(x, y) != expected.pixelColor(x, y);
     }
     EXPECT_EQ(differing, 0);
+}
+
+// A page whose script tries to read `target` by fetch and by XMLHttpRequest. It turns
+// `refused` when both are refused, `read` when either read the marker, blue while waiting.
+QByteArray readingPage(const QString &target, const QColor &refused, const QColor &read)
+{
+    const QByteArray url = QUrl(target).toEncoded();
+    return colouredPage("#0000ff", "<script>\n"
+                                   "const url = '" + url + "';\n"
+                                   "const read = t => t.indexOf('MARKER') >= 0;\n"
+                                   "const byFetch = () => fetch(url).then(r => r.text()).then(read, () => false);\n"
+                                   "const byXhr = () => new Promise(done => {\n"
+                                   "  try {\n"
+                                   "    const x = new XMLHttpRequest();\n"
+                                   "    x.onload = () => done(read(x.responseText));\n"
+                                   "    x.onerror = () => done(false);\n"
+                                   "    x.open('GET', url);\n"
+                                   "    x.send();\n"
+                                   "  } catch (e) { done(false); }\n"
+                                   "});\n"
+                                   "byFetch().catch(() => false).then(f => byXhr().then(x => {\n"
+                                   "  document.body.style.background = (f || x) ? '" +
+                                       read.name().toLatin1() + "' : '" + refused.name().toLatin1() + "';\n"
+                                   "}));\n"
+                                   "</script>");
+}
+
+TEST_F(WebEngineTest, ScriptsOfLocalPagesCannotReadLocalFiles)
+{
+    // The page's own folder shows its pictures and follows its links; its scripts read
+    // nothing local, neither beside the page nor elsewhere.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("site")));
+    writeFile(path("secret.txt"), "MARKER outside");
+    writeFile(path("site/inside.txt"), "MARKER inside");
+    const QString fileUrl = QUrl::fromLocalFile(path("secret.txt")).toString();
+    const struct {
+        const char *page;
+        QString target;
+    } cases[] = {
+        {"site/near.htm", QStringLiteral("inside.txt")},
+        {"site/far.htm", QStringLiteral("../secret.txt")},
+        {"site/abs.htm", fileUrl},
+        {"site/near.asp", QStringLiteral("inside.txt")},
+        {"site/far.asp", QStringLiteral("../secret.txt")},
+        {"site/abs.asp", fileUrl},
+        {"site/scheme.htm", QStringLiteral("glimmer-page://") + path("secret.txt")},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.page);
+        // Colours of their own, so that the page before never answers for this one.
+        const QColor refused(0, 255, 16 * n), read(255, 0, 16 * n);
+        ++n;
+        writeFile(path(c.page), readingPage(c.target, refused, read));
+        web->ShowWebPage(path(c.page));
+        ASSERT_TRUE(waitFor([&] { return showsColour({200, 100}, refused) || showsColour({200, 100}, read); }));
+        EXPECT_TRUE(showsColour({200, 100}, refused));
+    }
+}
+
+TEST_F(WebEngineTest, LocalPageShowsThePicturesOfItsFolder)
+{
+    GLIMMER_REQUIRE_FIXTURES();
+    const QString bmp = GLIMMER_FIXTURE("pal1.bmp");
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("site/pics")));
+    ASSERT_TRUE(QFile::copy(bmp, path("site/pal1.bmp")));
+    ASSERT_TRUE(QFile::copy(bmp, path("site/pics/pal1.bmp")));
+    writeFile(path("site/gallery.htm"),
+              colouredPage("#808080", "<img src='pal1.bmp' style='position:absolute;left:0;top:0'>"
+                                      "<img src='pics/pal1.bmp' style='position:absolute;left:150px;top:0'>"));
+    web->ShowWebPage(path("site/gallery.htm"));
+    ASSERT_TRUE(waitFor([&] { return showsColour({300, 200}, QColor(0x80, 0x80, 0x80)); }));
+    EXPECT_TRUE(waitFor([&] { return !showsColour({0, 0}, QColor(0x80, 0x80, 0x80)); }));
+    EXPECT_TRUE(waitFor([&] { return !showsColour({150, 0}, QColor(0x80, 0x80, 0x80)); }));
 }
 
 TEST_F(WebEngineTest, RefreshShowsTheFileAsItIsNow)

@@ -223,9 +223,10 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{"old.PIF", A::Start}, CommandCase{"/usr/share/applications/x.desktop", A::Start},
         CommandCase{"/opt/my tools/it's; rm -rf.desktop", A::Start},
         CommandCase{"/data/run.exe/notes.txt", A::Document}, CommandCase{"/data/run.exe.txt", A::Document},
-        // The web test is the text "http:" anywhere.
+        // The web test is the text "http:" or "https:" anywhere, in lower case.
         CommandCase{"http://example.org/", A::Start}, CommandCase{"see http:here", A::Start},
-        CommandCase{"https://example.org/", A::Document}, CommandCase{"HTTP://example.org/", A::Document},
+        CommandCase{"https://example.org/", A::Start}, CommandCase{"see https:here", A::Start},
+        CommandCase{"HTTP://example.org/", A::Document}, CommandCase{"HTTPS://example.org/", A::Document},
         CommandCase{"/pictures/next.jpg", A::Document}, CommandCase{"next.jpg", A::Document}));
 
 TEST(ZoneHitTest, DocumentFolderAndName)

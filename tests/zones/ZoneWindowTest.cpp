@@ -5,6 +5,8 @@
 #include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,6 +15,7 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 
 #include <ostream>
 
@@ -256,6 +259,44 @@ TEST_F(ZoneWindowTest, TextZoneNamesItselfWithoutAHintUnlessAnotherZoneIsHit)
     EXPECT_EQ(f->st.zone_kind, QStringLiteral("t1"));
 }
 
+TEST_F(ZoneWindowTest, ToolTipFollowsTheZoneUnderThePointer)
+{
+    showMap({{QRect(0, 0, 40, 40), QString(), QStringLiteral("left zone")},
+             {QRect(41, 0, 40, 40), QString(), QStringLiteral("right zone")},
+             {QRect(120, 0, 40, 40), QString(), QStringLiteral("caption"), QStringLiteral("t1")}});
+    const auto askForTip = [this](QPoint p) {
+        QHelpEvent help(QEvent::ToolTip, p, f->Image1->mapToGlobal(p));
+        QApplication::sendEvent(f->Image1, &help);
+    };
+    const auto tipGone = [] {
+        for (int waited = 0; waited < 2000 && QToolTip::isVisible(); waited += 20)
+            QTest::qWait(20);
+        return !QToolTip::isVisible();
+    };
+
+    hover({20, 20});
+    askForTip({20, 20});
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("left zone"));
+    // Straight into the neighbour: its own text at once.
+    hover({60, 20});
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("right zone"));
+    // Off every zone: the tip goes, well before its display time would end.
+    hover({100, 80});
+    EXPECT_TRUE(tipGone());
+    // Where no hint pops up (a text zone on its own), none is shown.
+    hover({130, 20});
+    askForTip({130, 20});
+    EXPECT_TRUE(tipGone());
+    // Into a text zone straight from one with a hint: the old text does not stay.
+    hover({20, 20});
+    askForTip({20, 20});
+    ASSERT_TRUE(QToolTip::isVisible());
+    hover({130, 20});
+    EXPECT_TRUE(tipGone());
+}
+
 enum class Effect { Run, Menu, ZoomIn, ZoomOut, Nothing };
 
 struct ClickCase {
@@ -450,7 +491,8 @@ INSTANTIATE_TEST_SUITE_P(Table, ZoneStartTest,
                          ::testing::Values(StartCase{"/opt/my tools/run \"it\"; rm -rf ~.desktop", false},
                                            StartCase{"/opt/Tools/Prog.EXE", false},
                                            StartCase{"--help.lnk", false},
-                                           StartCase{"http://example.org/a b?c;d", true}));
+                                           StartCase{"http://example.org/a b?c;d", true},
+                                           StartCase{"https://example.org/secure?x=1", true}));
 
 TEST_F(ZoneWindowTest, DocumentInAnotherFolderOpensWithItsOwnMapAndIsRecorded)
 {
@@ -523,6 +565,77 @@ INSTANTIATE_TEST_SUITE_P(
                       DocumentCase{"the current folder in full", "/maps/c.bmp", "/maps/", false},
                       DocumentCase{"a folder differing in letter case only", "/MAPS/c.bmp", "/MAPS/", true},
                       DocumentCase{"a folder relative to the current one", "../MAPS/c.bmp", "/MAPS/", true}));
+
+struct FolderZoneCase {
+    const char *name;
+    QString command; // relative to the test folder's parent when it starts with "/"
+};
+
+class ZoneFolderTest : public ZoneWindowTest, public ::testing::WithParamInterface<FolderZoneCase>
+{
+};
+
+TEST_P(ZoneFolderTest, FolderIsListedWithoutAnErrorAndThePictureStays)
+{
+    const FolderZoneCase &c = GetParam();
+    const QString other = tmp.path() + QStringLiteral("/other/");
+    QDir().mkpath(other + QStringLiteral("inner"));
+    writeFileBytes(other + QStringLiteral("inside.txt"), "x");
+    const QString command = c.command.startsWith(u'/') ? tmp.path() + c.command : c.command;
+    showMap({{QRect(0, 0, 40, 40), command}});
+    f->AddToHistory();
+    const QStringList history = f->st.hist_list;
+    const QString shown = f->st.shown_path;
+    f->slideShow->TimerSS->start();
+
+    click(Qt::LeftButton, {20, 20});
+
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << c.name;
+    EXPECT_EQ(f->st.cur_path, other) << c.name;
+    QStringList captions;
+    for (const ListEntry &e : f->fileList->fileListModel->entries())
+        captions << e.caption;
+    EXPECT_TRUE(captions.contains(QStringLiteral("inside.txt"))) << c.name;
+    EXPECT_TRUE(captions.contains(QStringLiteral("inner"))) << c.name;
+    EXPECT_EQ(f->st.shown_path, shown) << c.name;
+    EXPECT_FALSE(f->Image1->isHidden()) << c.name;
+    EXPECT_EQ(f->st.hist_list, history) << c.name << ": a folder is no viewed file";
+    EXPECT_TRUE(f->st.zone_cmd.isEmpty()) << c.name;
+    EXPECT_FALSE(f->slideShow->TimerSS->isActive()) << c.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ZoneFolderTest,
+                         ::testing::Values(FolderZoneCase{"with its slash", "/other/"},
+                                           FolderZoneCase{"without its slash", "/other"},
+                                           FolderZoneCase{"relative", "../other"},
+                                           FolderZoneCase{"relative with its slash", "../other/"}));
+
+TEST_F(ZoneWindowTest, DocumentThatCannotBeOpenedLeavesNoHistoryLine)
+{
+    const QString other = tmp.path() + QStringLiteral("/other/");
+    QDir().mkpath(other);
+    showMap({{QRect(0, 0, 40, 40), other + QStringLiteral("gone.txt")}});
+    f->AddToHistory();
+    const QStringList history = f->st.hist_list;
+    const int pos = f->st.hist_pos;
+    const int count = f->st.hist_count;
+    dialogs.expectError(QStringLiteral("Cannot open file ") + other + QStringLiteral("gone.txt"));
+
+    click(Qt::LeftButton, {20, 20});
+
+    EXPECT_EQ(f->st.hist_list, history);
+    EXPECT_EQ(f->st.hist_pos, pos);
+    EXPECT_EQ(f->st.hist_count, count);
+    // A document that opens is still recorded.
+    writeFileBytes(other + QStringLiteral("here.txt"), "here\n");
+    writeMap(folder + QStringLiteral("a.him"), {{QRect(0, 0, 40, 40), other + QStringLiteral("here.txt")}});
+    f->st.cur_path = folder;
+    show(QStringLiteral("a.bmp"));
+    click(Qt::LeftButton, {20, 20});
+    EXPECT_EQ(f->RichEdit1->toPlainText(), QStringLiteral("here\n"));
+    EXPECT_EQ(f->st.hist_count, count + 1);
+    EXPECT_EQ(f->st.hist_list.at(f->st.hist_pos), other + QStringLiteral("here.txt"));
+}
 
 TEST_F(ZoneWindowTest, CapitalisedWordIsADocumentOfTheCurrentFolder)
 {

@@ -1,5 +1,9 @@
 #include "platform/icons/AssociatedIcon.h"
 
+#include "core/GlimError.h"
+#include "picture/IconFile.h"
+#include "picture/PictureBuffer.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -53,6 +57,29 @@ QImage render(const QIcon &icon)
     image.fill(Qt::transparent);
     QPainter painter(&image);
     icon.paint(&painter, QRect(0, 0, s, s));
+    painter.end();
+    return image;
+}
+
+// An icon file is shown by its own picture, brought to the icon size as the desktop
+// shows it; null when it cannot be decoded (the theme's icon for its type serves then).
+QImage ownIcon(const QString &path)
+{
+    QImage picture;
+    try {
+        picture = IconFile::fromBytes(readPictureFile(path));
+    } catch (const GlimError &) {
+        return QImage();
+    }
+    if (picture.isNull())
+        return QImage();
+    const int s = AssociatedIcon::iconSize;
+    if (picture.size() != QSize(s, s))
+        picture = picture.scaled(s, s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.drawImage((s - picture.width()) / 2, (s - picture.height()) / 2, picture);
     painter.end();
     return image;
 }
@@ -151,6 +178,11 @@ QImage forFile(const QString &path)
         const QImage fromDesktop = fromName(desktopEntryIcon(path));
         if (!fromDesktop.isNull())
             return fromDesktop;
+    }
+    if (info.suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0 && info.isFile()) {
+        const QImage own = ownIcon(path);
+        if (!own.isNull())
+            return own;
     }
     const QMimeDatabase db;
     const QMimeType type = db.mimeTypeForFile(info);

@@ -5,8 +5,8 @@
 
 // The stand-in for the shell's associated icon of a file: the themed icon of the
 // file's MIME type at 32 x 32 (the type's own icon name, then its generic icon
-// name), the Icon= of a .desktop file, and our own icon drawn in code when the
-// theme has none. A path that does not exist has no icon: the result is null
+// name), the Icon= of a .desktop file, an icon file's own picture, and our own
+// icon drawn in code when the theme has none. A path that does not exist has no icon: the result is null
 // and draws nothing.
 //
 // Pixel format given: Format_ARGB32_Premultiplied, 32 x 32.

@@ -55,6 +55,8 @@ QToolButton *stripButton(QWidget *parent, const char *name, QRect geometry, cons
     b->setFocusPolicy(Qt::NoFocus);
     QPalette pal = b->palette();
     pal.setColor(QPalette::ButtonText, Qt::white);
+    // The same dimmed caption as the strips' style sheet gives, for buttons outside them.
+    pal.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x6e, 0x6e, 0x6e));
     b->setPalette(pal);
     return b;
 }

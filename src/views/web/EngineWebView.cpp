@@ -2,11 +2,37 @@
 #include "views/web/LocalPageScheme.h"
 
 #include <QAction>
+#include <QTimer>
 #include <QWebEngineHistory>
+#include <QWebEnginePage>
+
+namespace {
+
+// With local file access refused to local content, the engine also refuses a local
+// page's own links to local files. They are followed as the program loads pages.
+class LocalPage : public QWebEnginePage
+{
+public:
+    using QWebEnginePage::QWebEnginePage;
+
+protected:
+    bool acceptNavigationRequest(const QUrl &url, NavigationType type, bool isMainFrame) override
+    {
+        if (isMainFrame && (type == NavigationTypeLinkClicked || type == NavigationTypeOther) &&
+            LocalPageScheme::isLocal(url) && LocalPageScheme::isLocal(this->url())) {
+            QTimer::singleShot(0, this, [this, url] { load(url); });
+            return false;
+        }
+        return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
+    }
+};
+
+} // namespace
 
 EngineWebView::EngineWebView(QWidget *parent) : QWebEngineView(parent)
 {
     setObjectName(QStringLiteral("html1View"));
+    setPage(new LocalPage(this));
     // The engine keeps back and forward in its page actions; their enabled state
     // changes whenever what the history allows changes.
     connect(pageAction(QWebEnginePage::Back), &QAction::enabledChanged, this,

@@ -91,9 +91,20 @@ void LocalPageScheme::requestStarted(QWebEngineUrlRequestJob *job)
     job->reply(type, file);
 }
 
+bool LocalPageScheme::isLocal(const QUrl &url)
+{
+    return url.isLocalFile() || url.scheme() == QLatin1String(name);
+}
+
 void LocalPageInterceptor::interceptRequest(QWebEngineUrlRequestInfo &info)
 {
     const QUrl url = info.requestUrl();
+    // Pages may show local pictures and follow links to local files, but what a script
+    // fetches it can read: local files are never handed to scripts.
+    if (LocalPageScheme::isLocal(url) && info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeXhr) {
+        info.block(true);
+        return;
+    }
     if (LocalPageScheme::needsScheme(url)) {
         QUrl redirected(url);
         redirected.setScheme(QString::fromLatin1(LocalPageScheme::name));

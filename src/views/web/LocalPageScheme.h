@@ -22,6 +22,8 @@ public:
     static QUrl urlForFile(const QString &path);
     // True for the address of an existing local file that must go through this scheme.
     static bool needsScheme(const QUrl &fileUrl);
+    // True for a file address or one of this scheme.
+    static bool isLocal(const QUrl &url);
 
     void requestStarted(QWebEngineUrlRequestJob *job) override;
 };

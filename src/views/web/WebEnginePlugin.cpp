@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QWebEngineProfile>
+#include <QWebEngineSettings>
 
 #include <unistd.h>
 
@@ -50,6 +51,11 @@ void WebEnginePlugin::startEngine()
     m_interceptor = new LocalPageInterceptor(this);
     profile->installUrlSchemeHandler(LocalPageScheme::name, m_scheme);
     profile->setUrlRequestInterceptor(m_interceptor);
+    // As browsers do by default: a local page's scripts get no access to other local
+    // files (each file is an origin of its own), nor to remote addresses.
+    QWebEngineSettings *settings = profile->settings();
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    settings->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
 }
 
 WebView *WebEnginePlugin::createView(QWidget *parent)
