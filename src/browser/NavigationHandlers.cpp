@@ -279,7 +279,7 @@ void TForm1::connectNavigationHandlers()
     ListView1->installEventFilter(keys);
 
     auto on = [this](QAction *action, auto handler) {
-        connect(action, &QAction::triggered, this, [this, handler] { guard([this, handler] { handler(); }); });
+        connect(action, &QAction::triggered, this, [this, handler] { guard([handler] { handler(); }); });
     };
     on(View1, [this] { menuEntryCommand(&TForm1::ListView1Click); });
     on(Open1, [this] { menuEntryCommand(&TForm1::ListView1DblClick); });
