@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian/Ubuntu packages Glimmerdeck needs, when any is missing.
 #   scripts/deps.sh          what building and running need
-#   scripts/deps.sh --test   also what the tests need (test frameworks, virtual X server, ...)
-#   scripts/deps.sh --fuzz   also clang with libFuzzer
+#   scripts/deps.sh --test   also what the tests need (test frameworks, virtual X server, clang
+#                            for the second compiler, ...)
+#   scripts/deps.sh --fuzz   also libFuzzer
 set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache pkg-config
@@ -10,10 +11,10 @@ packages=(cmake ninja-build g++ ccache pkg-config
           libjpeg-dev adwaita-icon-theme)
 if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-               xvfb xauth xdotool xclip poppler-utils python3 pandoc)
+               xvfb xauth xdotool xclip poppler-utils python3 pandoc clang-14)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
-    packages+=(clang-14 libclang-rt-14-dev)
+    packages+=(libclang-rt-14-dev)
 fi
 
 missing=()

@@ -8,7 +8,8 @@ seconds=${1:-60}
 dir="$top/build-fuzz"
 CC=clang-14 CXX=clang++-14 cmake -S "$top" -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGLIMMER_FUZZ=ON >/dev/null
 cmake --build "$dir" --target fuzzers
-fixtures="${GLIMMER_FIXTURES_DIR:-$top/../shared/fixtures}"
+fixtures="${GLIMMER_FIXTURES_DIR:-$top/tests/fixtures}"
+[[ -f "$fixtures/MANIFEST.tsv" ]] || { echo "no fixtures in $fixtures" >&2; exit 1; }
 export QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0
 for target in $(find "$dir/fuzz" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x | sort); do
     name=$(basename "$target")
@@ -21,7 +22,7 @@ for target in $(find "$dir/fuzz" -maxdepth 3 -type f -name 'fuzz_*' -perm -u+x |
         *) seeds="${name#fuzz_}" ;;
     esac
     for ext in $seeds; do
-        [[ -d "$fixtures" ]] && cp -n "$fixtures"/*."$ext" "$corpus"/ 2>/dev/null || true
+        cp -n "$fixtures"/*."$ext" "$corpus"/ 2>/dev/null || true
     done
     echo "== $name ($seconds s)"
     "$target" -max_total_time="$seconds" -max_len=1048576 -rss_limit_mb=2048 "$corpus"

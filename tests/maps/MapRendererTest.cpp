@@ -30,7 +30,6 @@ namespace
 constexpr QRgb green = 0xff00ff00;
 constexpr QRgb red = 0xffff0000;
 constexpr QRgb blue = 0xff0000ff;
-constexpr QRgb black = 0xff000000;
 const QSize window(1000, 700);
 
 QImage rgb32(const QImage &image)

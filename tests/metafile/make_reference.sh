@@ -4,7 +4,7 @@
 # tests themselves need none of them). Each thumbnail is the render composited on
 # white and reduced to 32 x 32 with a box filter, as the test reduces its own.
 set -eu
-fixtures=${1:-$(dirname "$0")/../../../shared/fixtures}
+fixtures=${1:-$(dirname "$0")/../fixtures}
 out=$(dirname "$0")/reference
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

@@ -11,12 +11,13 @@ those pixels, and the colours at a 4 x 4 grid of points plus the corners
 (-1 where the point is not opaque).
 """
 import io
+import os
 import subprocess
 import sys
 
 from PIL import Image, IcoImagePlugin
 
-FIX = sys.argv[1] if len(sys.argv) > 1 else "/work/shared/fixtures"
+FIX = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures")
 
 
 def ppm(cmd):

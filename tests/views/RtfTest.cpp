@@ -544,8 +544,7 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, FixtureRewrite,
 TEST(RtfWriter, anIndependentReaderSeesTheFormatting)
 {
     const QString pandoc = QStandardPaths::findExecutable(QStringLiteral("pandoc"));
-    if (pandoc.isEmpty())
-        GTEST_SKIP() << "pandoc is not installed";
+    ASSERT_FALSE(pandoc.isEmpty()) << "pandoc is not installed (scripts/deps.sh --test installs it)";
     QTextDocument doc;
     buildRichDocument(doc);
     QTemporaryDir dir;
