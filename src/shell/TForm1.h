@@ -124,6 +124,7 @@ private:
     void buildContainers();
     void buildControllers();
     void connectAcrossSubsystems();
+    void setStartFocus();
     void AppMessage(QObject *watched, QEvent *event);
     void FormClose();
     bool isWithin(QObject *watched, QWidget *area) const;
