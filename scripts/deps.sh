@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-webengine-dev qt6-image-formats-plugins
-          libjpeg-dev adwaita-icon-theme)
+          libjpeg-dev adwaita-icon-theme fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth xdotool xclip poppler-utils python3 pandoc clang-14)

@@ -1,5 +1,6 @@
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
+#include "shell/ProgramStyle.h"
 #include "shell/QtDialogs.h"
 #include "shell/TForm1.h"
 #include "shell/Termination.h"
@@ -13,6 +14,7 @@
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    ProgramStyle::apply();
     LinuxPlatform platform;
     QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));
     QApplication::setApplicationDisplayName(QStringLiteral("Glimmerdeck"));

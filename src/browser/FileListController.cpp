@@ -4,6 +4,7 @@
 #include "browser/FileListController.h"
 
 #include "browser/FileKinds.h"
+#include "browser/FileListDelegate.h"
 #include "browser/FileListModel.h"
 #include "browser/FolderListing.h"
 #include "browser/FolderUp.h"
@@ -20,9 +21,13 @@
 #include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <optional>
 #include <utility>
 
 using namespace ControlFactory;
@@ -44,6 +49,24 @@ private:
     std::function<bool(QEvent *)> m_handler;
 };
 
+// The list hides itself while it is refilled, and a hidden widget gives the
+// focus away; the keys must still reach the list afterwards.
+class KeepListFocus {
+public:
+    explicit KeepListFocus(QWidget *list) : m_list(list), m_had(list->window()->focusWidget() == list) {}
+    ~KeepListFocus()
+    {
+        if (m_had && !m_list->isHidden())
+            m_list->setFocus();
+    }
+    KeepListFocus(const KeepListFocus &) = delete;
+    KeepListFocus &operator=(const KeepListFocus &) = delete;
+
+private:
+    QWidget *m_list;
+    bool m_had;
+};
+
 } // namespace
 
 FileListController::FileListController(const FormContext &ctx, QObject *parent)
@@ -55,6 +78,7 @@ FileListController::FileListController(const FormContext &ctx, QObject *parent)
     ListView1 = named(new QListView(bar), "ListView1");
     ListView1->setFrameStyle(0);
     ListView1->setUniformItemSizes(true);
+    ListView1->setResizeMode(QListView::Adjust); // the top-level view's columns follow the width
     ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setMouseTracking(true);
@@ -66,6 +90,7 @@ FileListController::FileListController(const FormContext &ctx, QObject *parent)
         "QListView::item:selected { background: #1c3f7a; color: white; }"));
     fileListModel = new FileListModel(ListView1);
     ListView1->setModel(fileListModel);
+    ListView1->setItemDelegate(new FileListDelegate(ListView1));
 
     DriveComboBox1 = named(new QComboBox(bar), "DriveComboBox1");
     DriveComboBox1->hide();
@@ -92,6 +117,8 @@ void FileListController::buildFilterButtons()
         b->setAutoRaise(true);
         b->setFocusPolicy(Qt::NoFocus);
         b->setIconSize(QSize(12, 12));
+        // The active filter is shown pressed; FillFileList keeps that in step.
+        b->setCheckable(true);
         *buttons[i] = b;
     }
     SpeedButton5->setText(QStringLiteral("All"));
@@ -131,7 +158,9 @@ void FileListController::buildMenu()
 void FileListController::FillFileList()
 {
     ProgramState &st = m_ctx.st;
+    const KeepListFocus keepFocus(ListView1);
     st.hist_view = false;
+    showFilterPressed();
     ListView1->hide();
     if (st.cur_path.isEmpty()) {
         // The top-level view is showing: "up" from the root shows it again.
@@ -143,6 +172,7 @@ void FileListController::FillFileList()
         fileListModel->setEntries(m_listing->list(st.cur_path, st.show_kind));
         ListView1->setIconSize(QSize(16, 16));
         ListView1->setViewMode(QListView::ListMode);
+        ListView1->setUniformItemSizes(true);
         ListView1->setGridSize(QSize());
         ListView1->setWordWrap(false);
         QGuiApplication::restoreOverrideCursor();
@@ -151,6 +181,17 @@ void FileListController::FillFileList()
     ListView1->clearSelection();
     ListView1->setCurrentIndex(QModelIndex());
     ListView1->show();
+}
+
+void FileListController::showFilterPressed()
+{
+    const std::pair<QToolButton *, int> filters[] = {{SpeedButton5, ShowAllKinds},
+                                                     {SpeedButton1, KindOther},
+                                                     {SpeedButton2, KindPicture},
+                                                     {SpeedButton3, KindWebPage},
+                                                     {SpeedButton4, KindProgram}};
+    for (const auto &[button, kind] : filters)
+        button->setChecked(m_ctx.st.show_kind == kind);
 }
 
 void FileListController::All1Click()
@@ -232,7 +273,14 @@ void FileListController::showTopLevel()
     fileListModel->setEntries(entries);
     ListView1->setViewMode(QListView::IconMode);
     ListView1->setIconSize(QSize(32, 32));
-    ListView1->setGridSize(QSize(72, 60));
+    // Two columns across the side bar (the list keeps room for its scroll bar
+    // when it lays out icons), each tall enough for a caption of two lines
+    // ("Control" over "Panel") under the icon; the entries differ in height,
+    // so they are measured one by one.
+    const int room = ListView1->width() - ListView1->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                                                          ListView1->verticalScrollBar());
+    ListView1->setUniformItemSizes(false);
+    ListView1->setGridSize(QSize(std::max(64, room / 2 - 1), 32 + 8 + 2 * ListView1->fontMetrics().lineSpacing()));
     ListView1->setWordWrap(true);
     m_ctx.st.cur_path.clear();
     m_ctx.st.hist_view = false;
@@ -241,6 +289,7 @@ void FileListController::showTopLevel()
 void FileListController::FolderUp()
 {
     ProgramState &st = m_ctx.st;
+    const KeepListFocus keepFocus(ListView1);
     const FolderUpStep step = folderUpStep(st.cur_path);
     if (step.action != FolderUpAction::StayAtTopLevel)
         m_ctx.routines.setCaption(st.cur_path);
@@ -263,6 +312,7 @@ void FileListController::ListView1Click()
     ProgramState &st = m_ctx.st;
     FormRoutines &r = m_ctx.routines;
     st.html_source = false;
+    const std::optional<int> pressedFrom = std::exchange(m_rowBeforePress, std::nullopt);
     const int row = selectedRow();
     if (row < 0)
         return;
@@ -289,8 +339,13 @@ void FileListController::ListView1Click()
         FillFileList();
         return;
     }
-    if (!r.mayLeaveText())
+    if (!r.mayLeaveText()) {
+        // Cancel leaves everything as it was: the entry of the text on show
+        // stays the selected one, not the entry that was pressed.
+        if (pressedFrom)
+            restoreSelection(*pressedFrom);
         return;
+    }
     st.cur_file = entry.caption;
     if (!st.hist_view)
         r.AddToHistory();
@@ -360,6 +415,16 @@ bool FileListController::ListView1KeyDown(int key)
     return true;
 }
 
+void FileListController::restoreSelection(int row)
+{
+    if (row >= 0 && row < fileListModel->rowCount()) {
+        selectRow(row);
+        return;
+    }
+    ListView1->clearSelection();
+    ListView1->setCurrentIndex(QModelIndex());
+}
+
 void FileListController::Label10Click()
 {
     m_ctx.st.cur_path = QStringLiteral("/");
@@ -384,6 +449,9 @@ void FileListController::connectHandlers()
         switch (e->type()) {
         case QEvent::MouseButtonPress: {
             auto *me = static_cast<QMouseEvent *>(e);
+            // What was selected before the press moved the selection: a click
+            // that the save question cancels puts it back.
+            m_rowBeforePress = selectedRow();
             if (me->button() == Qt::RightButton) {
                 // Select what lies under the pointer first, as the list does for a left press.
                 const QModelIndex index = ListView1->indexAt(me->position().toPoint());

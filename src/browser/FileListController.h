@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class FileListModel;
 class FolderListing;
@@ -103,14 +104,18 @@ public:
 private:
     void buildFilterButtons();
     void buildMenu();
+    void showFilterPressed();
     void connectHandlers();
     int selectedRow() const;
     QString entryFullPath(int row) const;
     void showTopLevel();
+    void restoreSelection(int row);
 
     FormContext m_ctx;
     std::unique_ptr<FolderListing> m_listing;
     bool m_releaseEndsDoubleClick = false;
+    // The selected row before the last press in the list, until a click uses it.
+    std::optional<int> m_rowBeforePress;
     QStringList m_topLevelPaths; // the folder of each volume entry of the top-level view
     MenuEntry m_menuEntry;
 };

@@ -3,6 +3,7 @@
 #include "core/Extension.h"
 #include "maps/HimFormat.h"
 #include "maps/MapRenderer.h"
+#include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
 #include "shell/Dialogs.h"
@@ -38,6 +39,7 @@ void MapViewController::LoadHim(const QString &folder)
     surface->setPicture(m_ctx.ui.Image_buf->picture());
     const MapRenderer::SurfaceGeometry g = MapRenderer::centredSurface(surface->size(), m_ctx.ui.Panel_main->size());
     surface->move(g.left, g.top);
+    ZoomController::recordPlacement(m_ctx, Zoom::Rule::Centred);
     surface->show();
 }
 
@@ -67,6 +69,10 @@ void MapViewController::RenderMap()
         surface->setGeometry(surface->x(), g.top, surface->width(), surface->height());
         surface->resize(g.width, surface->height());
         surface->resize(surface->width(), g.height);
+        // A "center" map is centred again when the window changes size; a map's
+        // own place and size stay as they are.
+        const bool centred = m_ctx.st.him_list.value(HimFormat::Placement) == QStringView(HimFormat::centerWord);
+        ZoomController::recordPlacement(m_ctx, centred ? Zoom::Rule::MapCentred : Zoom::Rule::Kept);
     }
     surface->show();
 }
@@ -75,8 +81,10 @@ void MapViewController::RedrawMap()
 {
     PictureSurface *surface = m_ctx.ui.Image1;
     const QRect keep = surface->geometry();
+    const Zoom::Shown placed = m_ctx.st.shown_placement;
     RenderMap();
     surface->setGeometry(keep);
+    m_ctx.st.shown_placement = placed;
 }
 
 void MapViewController::saveHim()

@@ -11,7 +11,7 @@
 
 BackgroundController::BackgroundController(const FormContext &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
 {
-    b_color = ControlFactory::stripButton(m_ctx.ui.panelpicture, "b_color", QRect(262, 2, 24, 24), QString(),
+    b_color = ControlFactory::stripButton(m_ctx.ui.panelpicture, "b_color", QRect(330, 2, 24, 24), QString(),
                                           QStringLiteral("background color"));
     b_color->setIcon(Artwork::colourButtonIcon());
     connectGuarded(b_color, &QToolButton::clicked, this, m_ctx.dialogs, &BackgroundController::b_colorClick);

@@ -3,6 +3,7 @@
 #include "core/Rounding.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 
 namespace Zoom
@@ -115,6 +116,53 @@ QRect actualSize(QSize picture, QSize area)
     const int top = roundEven(area.height() * 0.5) - roundEven(h * 0.5);
     const int left = roundEven(area.width() * 0.5) - roundEven(w * 0.5);
     return QRect(left, top, w, h);
+}
+
+QPoint centreOffset2(const QRect &surface, QSize area)
+{
+    const auto twice = [](int start, int extent, int outer) {
+        return int(std::clamp<std::int64_t>(2 * std::int64_t(start) + extent - outer, INT_MIN, INT_MAX));
+    };
+    return QPoint(twice(surface.x(), surface.width(), area.width()), twice(surface.y(), surface.height(), area.height()));
+}
+
+std::optional<Replaced> replaced(const Shown &shown, QSize picture, QSize newArea)
+{
+    if (shown.rule == Rule::Kept || newArea == shown.area)
+        return std::nullopt;
+    const QRect &s = shown.surface;
+    if (shown.stepped) {
+        // The centre keeps the offset from the area's centre it had at the step.
+        const QPoint d2 = shown.centreOffset2;
+        const int left = roundEven((double(newArea.width()) + d2.x() - s.width()) * 0.5);
+        const int top = roundEven((double(newArea.height()) + d2.y() - s.height()) * 0.5);
+        return Replaced{QRect(left, top, s.width(), s.height()), std::nullopt};
+    }
+    std::optional<Placement> fit;
+    switch (shown.rule) {
+    case Rule::Kept:
+        return std::nullopt;
+    case Rule::Centred:
+    case Rule::MapCentred:
+        return Replaced{QRect(QPoint(roundEven(newArea.width() / 2.0) - roundEven(s.width() / 2.0),
+                                     roundEven(newArea.height() / 2.0) - roundEven(s.height() / 2.0)),
+                              s.size()),
+                        std::nullopt};
+    case Rule::ActualSize:
+        return Replaced{actualSize(picture, newArea), std::nullopt};
+    case Rule::Fit:
+        fit = fitToArea(picture, newArea);
+        break;
+    case Rule::Width:
+        fit = fitToWidth(picture, newArea);
+        break;
+    case Rule::Height:
+        fit = fitToHeight(picture, newArea);
+        break;
+    }
+    if (!fit)
+        return std::nullopt;
+    return Replaced{fit->surface, fit->zoomK};
 }
 
 } // namespace Zoom

@@ -44,4 +44,43 @@ std::optional<Placement> fitToHeight(QSize picture, QSize area);
 // separately. Leaves zoom_k alone, so there is no scale to return.
 QRect actualSize(QSize picture, QSize area);
 
+// How the surface was last placed, so that a display area of another size can
+// place it again as the user left it.
+enum class Rule {
+    Kept,       // where something else put it (a map's own place and size, a logo's): it stays
+    Centred,    // natural size, centred in the display area
+    MapCentred, // natural size, centred in the area a map's "center" names (window less the side bar)
+    Fit,        // the fit commands: placed again by the same command
+    Width,
+    Height,
+    ActualSize, // natural size, centred, as Zoom to Actual Size puts it
+};
+
+struct Shown {
+    Rule rule = Rule::Kept;
+    // Zoom steps since the rule was applied: the size is the one the user chose,
+    // and only the place follows the area.
+    bool stepped = false;
+    QRect surface; // where the surface was put
+    QSize area;    // the reference area it was put in
+    // After steps: twice the offset of the surface's centre from the area's
+    // centre when the user stepped (twice, to stay whole), kept across
+    // re-placements so that their roundings never add up.
+    QPoint centreOffset2;
+};
+
+// The centre offset of a surface in an area, as Shown keeps it.
+QPoint centreOffset2(const QRect &surface, QSize area);
+
+struct Replaced {
+    QRect surface;
+    std::optional<double> zoomK; // set by the fit commands only
+};
+
+// Where the surface goes when the reference area becomes newArea. The rules
+// place it anew (a fit fits the new area, so its scale changes with it); after
+// zoom steps the surface keeps its size and keeps its centre where it was
+// relative to the area's centre. Empty when nothing is to change.
+std::optional<Replaced> replaced(const Shown &shown, QSize picture, QSize newArea);
+
 } // namespace Zoom

@@ -1,5 +1,6 @@
 #include "picture/ZoomController.h"
 
+#include "maps/MapRenderer.h"
 #include "picture/Zoom.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/Artwork.h"
@@ -43,6 +44,7 @@ ZoomController::ZoomController(const FormContext &ctx, QObject *parent) : QObjec
     // them from the strip, whose own handler would hide the pop-up again.
     but_zoom->setMouseTracking(true);
     but_zoom->installEventFilter(this);
+    m_ctx.ui.Panel_main->installEventFilter(this);
 
     auto on = [this](QToolButton *b, void (ZoomController::*handler)()) {
         connectGuarded(b, &QToolButton::clicked, this, m_ctx.dialogs, handler);
@@ -57,6 +59,11 @@ ZoomController::ZoomController(const FormContext &ctx, QObject *parent) : QObjec
 
 bool ZoomController::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_ctx.ui.Panel_main && event->type() == QEvent::Resize) {
+        // Window resized or maximised, or the side bar collapsed or opened.
+        guarded(m_ctx.dialogs, [this] { replaceSurface(); });
+        return false;
+    }
     if (watched == but_zoom && event->type() == QEvent::MouseMove) {
         guarded(m_ctx.dialogs, [this] { but_zoomMouseMove(); });
         return true;
@@ -64,17 +71,66 @@ bool ZoomController::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
-void ZoomController::ZoomIn()
+namespace
+{
+
+QSize referenceArea(const FormContext &ctx, Zoom::Rule rule)
+{
+    return rule == Zoom::Rule::MapCentred ? MapRenderer::centreArea(ctx.ui.Panel_main->window()->size())
+                                          : ctx.ui.Panel_main->size();
+}
+
+} // namespace
+
+void ZoomController::recordPlacement(const FormContext &ctx, Zoom::Rule rule)
+{
+    ctx.st.shown_placement = Zoom::Shown{rule, false, ctx.ui.Image1->geometry(), referenceArea(ctx, rule)};
+}
+
+void ZoomController::replaceSurface()
+{
+    Zoom::Shown &shown = m_ctx.st.shown_placement;
+    PictureSurface *surface = m_ctx.ui.Image1;
+    if (surface->geometry() != shown.surface) {
+        // Placed by something else since (a stored logo place): it stays there.
+        shown.rule = Zoom::Rule::Kept;
+        return;
+    }
+    const QSize area = referenceArea(m_ctx, shown.rule);
+    if (const auto again = Zoom::replaced(shown, surface->picture().size(), area)) {
+        if (again->surface != surface->geometry())
+            m_ctx.ui.Shape1->hide(); // the frame marked a zone at the old place
+        surface->setGeometry(again->surface);
+        if (again->zoomK)
+            m_ctx.st.zoom_k = *again->zoomK;
+        shown.surface = again->surface;
+    }
+    shown.area = area;
+}
+
+void ZoomController::step(QRect (*zoom)(const QRect &))
 {
     // The surface always stretches its picture, so only the frame has to go.
     m_ctx.ui.Shape1->hide();
-    m_ctx.ui.Image1->setGeometry(Zoom::stepIn(m_ctx.ui.Image1->geometry()));
+    Zoom::Shown &shown = m_ctx.st.shown_placement;
+    PictureSurface *surface = m_ctx.ui.Image1;
+    if (surface->geometry() != shown.surface)
+        shown.rule = Zoom::Rule::Kept;
+    surface->setGeometry(zoom(surface->geometry()));
+    shown.stepped = true;
+    shown.surface = surface->geometry();
+    shown.area = referenceArea(m_ctx, shown.rule);
+    shown.centreOffset2 = Zoom::centreOffset2(shown.surface, shown.area);
+}
+
+void ZoomController::ZoomIn()
+{
+    step(Zoom::stepIn);
 }
 
 void ZoomController::ZoomOut()
 {
-    m_ctx.ui.Shape1->hide();
-    m_ctx.ui.Image1->setGeometry(Zoom::stepOut(m_ctx.ui.Image1->geometry()));
+    step(Zoom::stepOut);
 }
 
 void ZoomController::place(const Zoom::Placement &placement)
@@ -85,25 +141,32 @@ void ZoomController::place(const Zoom::Placement &placement)
 
 void ZoomController::b_zoomfitClick()
 {
-    if (const auto p = Zoom::fitToArea(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()))
+    if (const auto p = Zoom::fitToArea(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size())) {
         place(*p);
+        recordPlacement(m_ctx, Zoom::Rule::Fit);
+    }
 }
 
 void ZoomController::b_zoomwidthClick()
 {
-    if (const auto p = Zoom::fitToWidth(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()))
+    if (const auto p = Zoom::fitToWidth(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size())) {
         place(*p);
+        recordPlacement(m_ctx, Zoom::Rule::Width);
+    }
 }
 
 void ZoomController::b_zoomheightClick()
 {
-    if (const auto p = Zoom::fitToHeight(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()))
+    if (const auto p = Zoom::fitToHeight(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size())) {
         place(*p);
+        recordPlacement(m_ctx, Zoom::Rule::Height);
+    }
 }
 
 void ZoomController::b_zoom11Click()
 {
     m_ctx.ui.Image1->setGeometry(Zoom::actualSize(m_ctx.ui.Image1->picture().size(), m_ctx.ui.Panel_main->size()));
+    recordPlacement(m_ctx, Zoom::Rule::ActualSize);
 }
 
 void ZoomController::but_zoomMouseMove()

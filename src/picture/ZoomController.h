@@ -8,6 +8,7 @@ class QToolButton;
 namespace Zoom
 {
 struct Placement;
+enum class Rule;
 }
 
 // Zoom and placement of the picture surface: the six zoom commands, the pop-up
@@ -28,6 +29,12 @@ public:
     // Shows Panel_zoom beside the picture strip.
     void but_zoomMouseMove();
 
+    // Records how the surface has just been placed (by a zoom command, or by the
+    // map when a picture is shown), so that a resized display area places it again.
+    static void recordPlacement(const FormContext &ctx, Zoom::Rule rule);
+    // Places the surface again for the display area's current size.
+    void replaceSurface();
+
     // Panel_zoom's column, top to bottom. The names are the documented ones:
     // b_zoomin zooms out and b_zoomout zooms in, as their hints say.
     QToolButton *b_zoomfit = nullptr;
@@ -43,6 +50,7 @@ protected:
 
 private:
     void place(const Zoom::Placement &placement);
+    void step(QRect (*zoom)(const QRect &));
 
     FormContext m_ctx;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "picture/Zoom.h"
+
 #include <QFont>
 #include <QString>
 #include <QStringList>
@@ -37,6 +39,9 @@ struct ProgramState {
     int mouse_y = 0;
 
     double zoom_k = 1.0;
+    // How the picture surface was placed, to place it again when the display
+    // area changes size.
+    Zoom::Shown shown_placement;
 
     uint32_t main_bgcolor = 0;
     uint32_t editor_bgcolor = 0;

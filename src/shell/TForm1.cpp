@@ -10,6 +10,7 @@
 #include "picture/PictureToolsController.h"
 #include "picture/SlideShowController.h"
 #include "picture/ZoomController.h"
+#include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
 #include "shell/AboutController.h"
 #include "shell/ChromeController.h"
@@ -41,6 +42,29 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     chrome->Timer1->start();
     setMinimumSize(156, 104);
     guarded(m_dialogs, [this] { FormCreate(); });
+    setStartFocus();
+}
+
+void TForm1::setStartFocus()
+{
+    // The first keys go where the user looks: the surface of a file from the
+    // command line, otherwise the file list, so that the arrows move at once.
+    QWidget *target = fileList->ListView1;
+    if (!m_options.fileArgument.isEmpty()) {
+        for (QWidget *surface : {static_cast<QWidget *>(Image1), static_cast<QWidget *>(RichEdit1), html1}) {
+            if (surface->isHidden())
+                continue;
+            target = surface;
+            // The web view lives inside its container.
+            for (QWidget *child : surface->findChildren<QWidget *>())
+                if (child->focusPolicy() != Qt::NoFocus && !child->isHidden()) {
+                    target = child;
+                    break;
+                }
+            break;
+        }
+    }
+    target->setFocus();
 }
 
 TForm1::~TForm1()

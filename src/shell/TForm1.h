@@ -125,6 +125,7 @@ private:
     void buildContainers();
     void buildControllers();
     void connectAcrossSubsystems();
+    void setStartFocus();
     void AppMessage(QObject *watched, QEvent *event);
     void FormClose();
     bool isWithin(QObject *watched, QWidget *area) const;

@@ -17,6 +17,7 @@
 #include "shell/AboutController.h"
 #include "shell/ChromeController.h"
 #include "shell/Guard.h"
+#include "shell/ProgramStyle.h"
 #include "shell/TForm1.h"
 #include "shell/controls/AlignLayout.h"
 #include "shell/controls/ControlFactory.h"
@@ -53,15 +54,11 @@ Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
 
 void TForm1::buildContainers()
 {
-    // The designed face is not on Linux desktops: name the closest ones directly,
-    // which also spares the font matcher a full search for every control's font.
-    static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                                   {QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
-                                    QStringLiteral("DejaVu Sans")});
+    static const bool styled = [] {
+        ProgramStyle::apply();
         return true;
     }();
-    Q_UNUSED(substituted);
+    Q_UNUSED(styled);
     setObjectName(QStringLiteral("Form1"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);

@@ -12,6 +12,8 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
@@ -67,6 +69,11 @@ void TextController::loadText(const QString &path)
     }
     const TextFile::Loaded loaded = TextFile::load(path, *doc, m_ctx.routines.codePages().ansi);
     m_textFormat = loaded.format;
+    // Filling the document leaves the edit's cursor behind the inserted text,
+    // which would show the end; a text opens at its start.
+    edit->moveCursor(QTextCursor::Start);
+    edit->verticalScrollBar()->setValue(0);
+    edit->horizontalScrollBar()->setValue(0);
     edit->update();
     doc->setModified(false);
     st.cp_mode = QStringLiteral("win");

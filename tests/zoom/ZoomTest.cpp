@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -241,5 +242,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, ZoomActual,
                              return "Picture" + std::to_string(info.param.picture.width()) + "x" +
                                     std::to_string(info.param.picture.height());
                          });
+
+// Placing again for a new display area: each rule from a table, with the area
+// the surface was placed in and the one it gets.
+struct ReplaceCase {
+    const char *name;
+    Zoom::Rule rule;
+    bool stepped;
+    QRect surface; // as placed in `area`
+    QSize picture;
+    QSize area;
+    QSize newArea;
+    std::optional<QRect> expected; // empty: nothing changes
+    std::optional<double> zoomK;
+};
+
+class ZoomReplace : public ::testing::TestWithParam<ReplaceCase>
+{
+};
+
+TEST_P(ZoomReplace, PlacesTheSurfaceAgainAsTheUserLeftIt)
+{
+    const ReplaceCase &c = GetParam();
+    const auto r = Zoom::replaced(
+        Zoom::Shown{c.rule, c.stepped, c.surface, c.area, Zoom::centreOffset2(c.surface, c.area)}, c.picture,
+        c.newArea);
+    ASSERT_EQ(r.has_value(), c.expected.has_value());
+    if (!r)
+        return;
+    EXPECT_EQ(r->surface, *c.expected);
+    EXPECT_EQ(r->zoomK.has_value(), c.zoomK.has_value());
+    if (r->zoomK && c.zoomK)
+        EXPECT_DOUBLE_EQ(*r->zoomK, *c.zoomK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ZoomReplace,
+    ::testing::Values(
+        // 300x200 centred in 548x545, then the window grows to 868x700.
+        ReplaceCase{"Centred", Zoom::Rule::Centred, false, {124, 172, 300, 200}, {300, 200}, {548, 545}, {868, 700},
+                    QRect(284, 250, 300, 200), std::nullopt},
+        ReplaceCase{"MapCentred", Zoom::Rule::MapCentred, false, {124, 172, 300, 200}, {300, 200}, {548, 525},
+                    {712, 680}, QRect(206, 240, 300, 200), std::nullopt},
+        // A map's own place and size, or a stored logo place: left alone.
+        ReplaceCase{"Kept", Zoom::Rule::Kept, false, {10, 20, 300, 200}, {300, 200}, {548, 545}, {868, 700},
+                    std::nullopt, std::nullopt},
+        ReplaceCase{"KeptAfterSteps", Zoom::Rule::Kept, true, {10, 20, 330, 220}, {300, 200}, {548, 545},
+                    {868, 700}, std::nullopt, std::nullopt},
+        // The fit commands fit the new area, and their scale follows.
+        ReplaceCase{"Fit", Zoom::Rule::Fit, false, {0, 67, 548, 411}, {1000, 750}, {548, 545}, {868, 700},
+                    QRect(0, 24, 868, 651), 0.868},
+        ReplaceCase{"FitFallsBackToHeight", Zoom::Rule::Fit, false, {0, 67, 548, 411}, {1000, 750}, {548, 545},
+                    {1200, 700}, QRect(134, 0, 933, 700), 700.0 / 750},
+        ReplaceCase{"Width", Zoom::Rule::Width, false, {0, -412, 548, 1370}, {400, 1000}, {548, 545}, {868, 700},
+                    QRect(0, -735, 868, 2170), 2.17},
+        ReplaceCase{"Height", Zoom::Rule::Height, false, {-2451, 0, 5450, 545}, {1000, 100}, {548, 545},
+                    {868, 700}, QRect(-3066, 0, 7000, 700), 7.0},
+        ReplaceCase{"ActualSize", Zoom::Rule::ActualSize, false, {174, 222, 200, 101}, {200, 101}, {548, 545},
+                    {868, 700}, QRect(334, 300, 200, 101), std::nullopt},
+        // After steps the size stays the user's; the centre keeps its offset
+        // from the area's centre (here 10 right and 5 up of it).
+        ReplaceCase{"SteppedAfterFit", Zoom::Rule::Fit, true, {-16, 55, 600, 450}, {1000, 750}, {548, 545},
+                    {868, 700}, QRect(144, 132, 600, 450), std::nullopt},
+        // The same area: nothing to do.
+        ReplaceCase{"SameArea", Zoom::Rule::Centred, false, {124, 172, 300, 200}, {300, 200}, {548, 545},
+                    {548, 545}, std::nullopt, std::nullopt},
+        // Back and forth: the stepped surface comes back exactly where it was.
+        ReplaceCase{"SteppedOddArea", Zoom::Rule::Centred, true, {45, 45, 110, 110}, {100, 100}, {201, 201},
+                    {200, 200}, QRect(44, 44, 110, 110), std::nullopt}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ZoomReplaceSteps, AreasComingAndGoingLeaveASteppedSurfaceWhereItWas)
+{
+    const QRect start(37, -12, 331, 221);
+    const QSize home(549, 545);
+    Zoom::Shown shown{Zoom::Rule::Centred, true, start, home, Zoom::centreOffset2(start, home)};
+    for (QSize area : {QSize(700, 301), QSize(156, 104), QSize(1921, 1080), home}) {
+        const auto r = Zoom::replaced(shown, QSize(300, 200), area);
+        ASSERT_TRUE(r.has_value());
+        shown.surface = r->surface;
+        shown.area = area;
+    }
+    EXPECT_EQ(shown.surface, start) << "the roundings on the way do not add up";
+}
 
 } // namespace

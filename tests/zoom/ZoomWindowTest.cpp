@@ -236,4 +236,68 @@ TEST_F(ZoomWindowTest, PopupOpensAboveAStripAtTheBottom)
     EXPECT_EQ(f->Panel_zoom->pos(), QPoint(233, 545 - 28 - 120));
 }
 
+TEST_F(ZoomWindowTest, APictureIsPlacedAgainWhenTheDisplayAreaChangesSize)
+{
+    showPicture({300, 200});
+    showWindow();
+    ASSERT_EQ(f->Image1->geometry(), QRect(124, 172, 300, 200));
+    f->resize(1024, 700); // display area 868x700
+    EXPECT_EQ(f->Image1->geometry(), QRect(284, 250, 300, 200)) << "centred again at natural size";
+
+    // The side bar collapsing widens the display area.
+    f->st.bar_autohide = true;
+    f->setSideBarWidth(7);
+    ASSERT_EQ(f->Panel_main->width(), 1017);
+    EXPECT_EQ(f->Image1->geometry(), QRect(358, 250, 300, 200));
+    f->setSideBarWidth(156);
+
+    // A fit fits the new area; its scale follows.
+    QTest::mouseClick(button("b_zoomfit"), Qt::LeftButton);
+    EXPECT_EQ(f->Image1->geometry(), QRect(0, 60, 868, 579));
+    f->resize(704, 545);
+    EXPECT_EQ(f->Image1->geometry(), QRect(0, 90, 548, 365));
+    EXPECT_DOUBLE_EQ(f->st.zoom_k, 548.0 / 300);
+
+    // After a step the size is the user's: it stays, and the picture stays centred.
+    QTest::mouseClick(button("b_zoomout"), Qt::LeftButton);
+    const QSize stepped = f->Image1->size();
+    ASSERT_EQ(stepped, QSize(603, 402));
+    f->resize(1024, 700);
+    EXPECT_EQ(f->Image1->size(), stepped);
+    EXPECT_EQ(f->Image1->geometry().center(), QPoint(433, 350));
+    f->resize(704, 545);
+    EXPECT_EQ(f->Image1->geometry(), QRect(-28, 72, 603, 402)) << "back where it was";
+}
+
+TEST_F(ZoomWindowTest, ASurfacePlacedByOthersStaysWhereTheyPutIt)
+{
+    showPicture({300, 200});
+    showWindow();
+    // The logo comes back at its stored place and size.
+    f->Image1->setGeometry(10, 20, 150, 100);
+    f->resize(1024, 700);
+    EXPECT_EQ(f->Image1->geometry(), QRect(10, 20, 150, 100));
+}
+
+TEST_F(ZoomWindowTest, ThePopupCoversNoOtherButtonOfThePictureStrip)
+{
+    f->st.toolbar_on = true;
+    showPicture({300, 200});
+    showWindow();
+    for (bool top : {true, false}) {
+        f->setToolStripsTop(top);
+        moveOver(button("but_zoom"));
+        ASSERT_FALSE(f->Panel_zoom->isHidden());
+        const QRect popup = f->Panel_zoom->geometry();
+        for (QWidget *w : f->panelpicture->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+            if (w == button("but_zoom") || w->isHidden())
+                continue;
+            const QRect on(f->panelpicture->mapTo(f->Panel_main, w->pos()), w->size());
+            EXPECT_FALSE(popup.intersects(on)) << w->objectName().toStdString() << (top ? " (top)" : " (bottom)");
+        }
+        moveOver(f->Panel_main, QPoint(500, 300));
+    }
+    EXPECT_FALSE(button("b_color")->isHidden());
+}
+
 } // namespace
