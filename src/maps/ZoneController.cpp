@@ -1,5 +1,6 @@
 #include "maps/ZoneController.h"
 
+#include "browser/Dispatch.h"
 #include "maps/HimFormat.h"
 #include "maps/ZoneHitTest.h"
 #include "picture/surface/PictureSurface.h"
@@ -136,6 +137,7 @@ void ZoneController::runCommand(const QString &command)
 {
     ProgramState &st = m_ctx.st;
     FormRoutines &r = m_ctx.routines;
+    bool asDocument = false;
     switch (ZoneHitTest::classify(command)) {
     case ZoneHitTest::Action::About:
         r.ToggleAbout();
@@ -153,7 +155,11 @@ void ZoneController::runCommand(const QString &command)
         m_ctx.platform.endSession(Platform::SessionEnd::Reboot);
         return;
     case ZoneHitTest::Action::Start:
-        break;
+        // A desktop entry the platform will not start is shown as a document: as text.
+        if (!isDesktopEntry(command) || m_ctx.platform.desktopEntryTrust(command) == EntryTrust::Trusted)
+            break;
+        asDocument = true;
+        [[fallthrough]];
     case ZoneHitTest::Action::Document: {
         const ZoneHitTest::Document doc = ZoneHitTest::documentOf(command, st.cur_path);
         st.cur_file = doc.file;
@@ -168,6 +174,6 @@ void ZoneController::runCommand(const QString &command)
     }
     r.stopSlideShow();
     // The dispatcher starts programs and web addresses itself and shows documents.
-    r.ShowFile(command);
+    r.ShowFile(asDocument ? QString() : command);
     st.zone_cmd.clear();
 }
