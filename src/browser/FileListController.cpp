@@ -273,7 +273,7 @@ void FileListController::ListView1Click()
             r.ShowHistory();
         } else if (entry.caption == kControlPanel) {
             if (!m_ctx.platform.openControlPanel())
-                r.setStatus(QStringLiteral("No settings program found"));
+                r.setStatus(QStringLiteral("No settings app"));
         } else if (entry.caption == kDesktop || entry.caption == kPrograms) {
             const QString folder =
                 entry.caption == kDesktop ? m_ctx.platform.desktopFolder() : m_ctx.platform.programsFolder();

@@ -25,13 +25,13 @@ QString notStartedReason(EntryTrust trust)
     case EntryTrust::Trusted:
         return QString();
     case EntryTrust::Unreadable:
-        return QStringLiteral("Not started: cannot be read");
+        return QStringLiteral("Cannot be read");
     case EntryTrust::WritableByAll:
-        return QStringLiteral("Not started: anyone may change it");
+        return QStringLiteral("Writable by all");
     case EntryTrust::NotYours:
-        return QStringLiteral("Not started: not your file");
+        return QStringLiteral("Not your file");
     case EntryTrust::NotExecutable:
-        return QStringLiteral("Not started: not executable");
+        return QStringLiteral("Not executable");
     }
     return QString();
 }

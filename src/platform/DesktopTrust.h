@@ -27,5 +27,5 @@ struct EntryFacts {
 // may execute.
 EntryTrust judgeDesktopEntry(const EntryFacts &facts, unsigned user, const QStringList &applicationFolders);
 
-// Why an entry was not started, for the status line; empty for a trusted one.
+// Why an entry was not started, short enough for the status line; empty for a trusted one.
 QString notStartedReason(EntryTrust trust);

@@ -113,7 +113,7 @@ TEST_F(DesktopEntryWindowTest, AnUntrustedEntryIsNeverStartedAndShownAsTextWithT
         platform.started.clear();
         route.run(*this, QStringLiteral("readme.desktop"));
         EXPECT_TRUE(platform.started.isEmpty()) << route.name << ": " << platform.started.join(u' ').toStdString();
-        EXPECT_EQ(f->Label_state->text(), QStringLiteral("Not started: not executable")) << route.name;
+        EXPECT_EQ(f->Label_state->text(), QStringLiteral("Not executable")) << route.name;
         if (route.showsText) {
             EXPECT_FALSE(f->RichEdit1->isHidden()) << route.name;
             EXPECT_TRUE(f->Image1->isHidden()) << route.name;
@@ -151,8 +151,10 @@ TEST_F(DesktopEntryWindowTest, EachReasonHasItsOwnStatusText)
         select(QStringLiteral("readme.desktop"));
         f->fileList->ListView1Click();
         const QString status = f->Label_state->text();
-        EXPECT_TRUE(status.startsWith(QLatin1String("Not started: "))) << status.toStdString();
+        EXPECT_FALSE(status.isEmpty() || status == QLatin1String("Glimmerdeck"));
         EXPECT_FALSE(seen.contains(status)) << status.toStdString();
+        // Read whole in the status line at the window's font.
+        EXPECT_LE(f->Label_state->fontMetrics().horizontalAdvance(status), f->Label_state->width()) << status.toStdString();
         seen.append(status);
     }
     EXPECT_TRUE(platform.started.isEmpty());
@@ -168,7 +170,8 @@ TEST_F(DesktopEntryWindowTest, ControlPanelSaysSoWhenNoSettingsProgramIsFound)
         select(QStringLiteral("Control Panel"));
         f->fileList->ListView1Click();
         EXPECT_EQ(f->Label_state->text(),
-                  found ? QStringLiteral("Glimmerdeck") : QStringLiteral("No settings program found"));
+                  found ? QStringLiteral("Glimmerdeck") : QStringLiteral("No settings app"));
+        EXPECT_LE(f->Label_state->fontMetrics().horizontalAdvance(f->Label_state->text()), f->Label_state->width());
     }
     EXPECT_EQ(platform.controlPanelOpened, 2);
 }
