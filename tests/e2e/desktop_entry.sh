@@ -7,10 +7,11 @@
 source "$(dirname "$0")/common.sh" "$@"
 files=$home/files
 mkdir -p "$files"
-entry() { printf '[Desktop Entry]\nType=Application\nName=%s\nExec=touch %s\n' "$1" "$2" > "$files/$1.desktop"; }
+entry() { printf '[Desktop Entry]\nType=Application\nName=%s\nExec=%s\n' "$1" "$2" > "$files/$1.desktop"; }
 echo "hello" > "$files/a.txt"
-entry readme "$files/marker"
-entry trusted "$files/started"
+entry readme "touch $files/marker"
+# The value's escapes, then the quoting: "\\$HOME" reaches the program as the text $HOME.
+entry trusted "touch \"$files/started\\\\\$HOME\" $files/started\\sseparately"
 chmod 644 "$files/readme.desktop"
 chmod 755 "$files/trusted.desktop"
 echo "{\"top\": 0, \"left\": 0, \"width\": 1024, \"height\": 700, \"path\": \"$files/\"}" > "$settings"
@@ -32,7 +33,8 @@ kill -0 $pid || { echo "the program ended"; exit 1; }
 echo "untrusted entry not started: ok"
 
 click $x $trusted
-for _ in $(seq 50); do [[ -e $files/started ]] && break; sleep 0.1; done
-[[ -e $files/started ]] || { echo "the trusted entry was not started"; exit 1; }
-echo "trusted entry started: ok"
+for _ in $(seq 50); do [[ -e $files/separately ]] && break; sleep 0.1; done
+[[ -e $files/separately ]] || { echo "the trusted entry was not started"; ls "$files"; exit 1; }
+[[ -e $files/'started$HOME' ]] || { echo "the Exec line's escapes were not undone:"; ls "$files"; exit 1; }
+echo "trusted entry started, its arguments as written: ok"
 kill -TERM $pid; wait $pid
