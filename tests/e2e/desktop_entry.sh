@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A desktop entry that is merely looked at never runs unless it is trusted: with real clicks,
 # the Down arrow and a double click on a readme.desktop of mode 644 (as a download leaves it),
-# its Exec line, which would create a marker file, does not run; the same clicks on an entry
-# the user made executable do start it.
+# its Exec line, which would create a marker file, does not run; a click on an entry the user
+# made executable starts it, with its Exec line's escapes and quoting undone.
 #   desktop_entry.sh <glimmerdeck> <xshot> <out-dir>
 source "$(dirname "$0")/common.sh" "$@"
 files=$home/files
