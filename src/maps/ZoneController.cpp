@@ -156,7 +156,8 @@ void ZoneController::runCommand(const QString &command)
         return;
     case ZoneHitTest::Action::Start:
         // A desktop entry the platform will not start is shown as a document: as text.
-        if (!isDesktopEntry(command) || m_ctx.platform.desktopEntryTrust(command) == EntryTrust::Trusted)
+        if (!startsDesktopEntry(decideOpen(QString(), QString(), command, false)) ||
+            m_ctx.platform.desktopEntryTrust(command) == EntryTrust::Trusted)
             break;
         asDocument = true;
         [[fallthrough]];

@@ -1,6 +1,10 @@
 #include "platform/DesktopPrograms.h"
+#include "platform/LinuxPlatform.h"
 
 #include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
 
 TEST(DesktopPrograms, TheCurrentDesktopsSettingsProgramComesFirst)
 {
@@ -49,4 +53,16 @@ TEST(DesktopPrograms, TerminalsStartWithTheSystemsChoiceThenTheDesktopsOwn)
         EXPECT_EQ(terminals.mid(0, c.first.size()), c.first) << c.desktops;
         EXPECT_TRUE(terminals.contains(QStringLiteral("xterm"))) << c.desktops;
     }
+}
+
+// With none of the settings programs on PATH the platform says so instead of starting one.
+TEST(DesktopPrograms, NoSettingsProgramOnPathIsReported)
+{
+    QTemporaryDir empty;
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", QFile::encodeName(empty.path()));
+    LinuxPlatform platform;
+    const bool started = platform.openControlPanel();
+    qputenv("PATH", path);
+    EXPECT_FALSE(started);
 }

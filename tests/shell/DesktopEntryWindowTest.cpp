@@ -141,6 +141,17 @@ TEST_F(DesktopEntryWindowTest, ATrustedEntryIsStartedByEveryRoute)
     }
 }
 
+TEST_F(DesktopEntryWindowTest, AZoneAddressEndingLikeAnEntryIsStillAnAddress)
+{
+    const QString address = QStringLiteral("http://example.org/menu.desktop");
+    platform.entryTrust[address] = EntryTrust::Unreadable;
+    showPicture();
+    f->zones->runCommand(address);
+    EXPECT_EQ(platform.opened, QStringList{address});
+    EXPECT_EQ(f->st.cur_path, folder);
+    EXPECT_FALSE(f->Image1->isHidden());
+}
+
 TEST_F(DesktopEntryWindowTest, EachReasonHasItsOwnStatusText)
 {
     QStringList seen;
