@@ -30,3 +30,14 @@ QString folderOfCurrentFile(bool hist_view, const QStringList &hist_list, int cu
         return folderPart(hist_list.at(currentRow));
     return cur_path;
 }
+
+bool isDesktopEntry(const QString &path)
+{
+    return fileExtension(namePart(path)) == QLatin1String(".desktop");
+}
+
+bool startsDesktopEntry(const OpenDecision &decision)
+{
+    return (decision.action == OpenAction::StartFile || decision.action == OpenAction::StartZoneProgram) &&
+           isDesktopEntry(decision.target);
+}

@@ -34,3 +34,9 @@ OpenDecision decideOpen(const QString &folder, const QString &fileName, const QS
 // has no valid current index. A row that names no line falls back to cur_path.
 QString folderOfCurrentFile(bool hist_view, const QStringList &hist_list, int currentRow,
                             const QString &cur_path);
+
+// A desktop entry (".desktop", any case) is started only when the platform trusts it; the
+// dispatcher asks before every start of one. True for a path or name of one.
+bool isDesktopEntry(const QString &path);
+// True when `decision` would start a desktop entry: a file or a zone's program.
+bool startsDesktopEntry(const OpenDecision &decision);

@@ -3,6 +3,7 @@
 // and the top-level view.
 #include "browser/FileListController.h"
 
+#include "browser/Dispatch.h"
 #include "browser/FileKinds.h"
 #include "browser/FileListDelegate.h"
 #include "browser/FileListModel.h"
@@ -321,7 +322,8 @@ void FileListController::ListView1Click()
         if (entry.caption == kHistory) {
             r.ShowHistory();
         } else if (entry.caption == kControlPanel) {
-            m_ctx.platform.openControlPanel();
+            if (!m_ctx.platform.openControlPanel())
+                r.setStatus(QStringLiteral("No settings app"));
         } else if (entry.caption == kDesktop || entry.caption == kPrograms) {
             const QString folder =
                 entry.caption == kDesktop ? m_ctx.platform.desktopFolder() : m_ctx.platform.programsFolder();
@@ -359,7 +361,16 @@ void FileListController::ListView1DblClick()
     const int row = selectedRow();
     if (row < 0 || topLevelShown())
         return;
-    m_ctx.platform.startFile(entryFullPath(row));
+    const QString path = entryFullPath(row);
+    if (isDesktopEntry(path)) {
+        // The click before it has already shown an entry that is not trusted as text.
+        const EntryTrust trust = m_ctx.platform.desktopEntryTrust(path);
+        if (trust != EntryTrust::Trusted) {
+            m_ctx.routines.setStatus(notStartedReason(trust));
+            return;
+        }
+    }
+    m_ctx.platform.startFile(path);
 }
 
 void FileListController::ListView1MouseDown(Qt::MouseButton button, QPoint at)

@@ -55,7 +55,13 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
 
     {
         const BusyCursor busy;
-        const OpenDecision decision = decideOpen(folder, st.cur_file, zoneCommand, st.html_source);
+        OpenDecision decision = decideOpen(folder, st.cur_file, zoneCommand, st.html_source);
+        const EntryTrust trust =
+            startsDesktopEntry(decision) ? m_ctx.platform.desktopEntryTrust(decision.target) : EntryTrust::Trusted;
+        // An entry the platform will not start: a file is shown as text instead, a zone's
+        // command is left unstarted.
+        if (trust != EntryTrust::Trusted && decision.action == OpenAction::StartFile)
+            decision.action = OpenAction::ShowText;
         const QString &target = decision.target;
         switch (decision.action) {
         // Started, not shown: caption, file-name line and shown_path stay as they were.
@@ -63,7 +69,8 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
             m_ctx.platform.openDocument(target);
             break;
         case OpenAction::StartZoneProgram:
-            m_ctx.platform.startFile(target);
+            if (trust == EntryTrust::Trusted)
+                m_ctx.platform.startFile(target);
             break;
         case OpenAction::StartFile:
             QDir::setCurrent(folder);
@@ -97,6 +104,8 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
             ui.Edit1->setText(st.cur_file);
             st.shown_path = target;
         }
+        if (trust != EntryTrust::Trusted)
+            r.setStatus(notStartedReason(trust));
     }
     st.view_kind = !ui.Image1->isHidden()      ? ViewKind::Picture
                    : !ui.RichEdit1->isHidden() ? ViewKind::Text

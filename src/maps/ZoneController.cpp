@@ -1,5 +1,6 @@
 #include "maps/ZoneController.h"
 
+#include "browser/Dispatch.h"
 #include "maps/HimFormat.h"
 #include "maps/ZoneHitTest.h"
 #include "picture/surface/PictureSurface.h"
@@ -172,6 +173,7 @@ void ZoneController::runCommand(const QString &command)
 {
     ProgramState &st = m_ctx.st;
     FormRoutines &r = m_ctx.routines;
+    bool asDocument = false;
     switch (ZoneHitTest::classify(command)) {
     case ZoneHitTest::Action::About:
         r.ToggleAbout();
@@ -189,7 +191,12 @@ void ZoneController::runCommand(const QString &command)
         m_ctx.platform.endSession(Platform::SessionEnd::Reboot);
         return;
     case ZoneHitTest::Action::Start:
-        break;
+        // A desktop entry the platform will not start is shown as a document: as text.
+        if (!startsDesktopEntry(decideOpen(QString(), QString(), command, false)) ||
+            m_ctx.platform.desktopEntryTrust(command) == EntryTrust::Trusted)
+            break;
+        asDocument = true;
+        [[fallthrough]];
     case ZoneHitTest::Action::Document: {
         const ZoneHitTest::Document doc = ZoneHitTest::documentOf(command, st.cur_path);
         const QString named = (doc.folder.isEmpty() ? st.cur_path : doc.folder) + doc.file;
@@ -210,7 +217,7 @@ void ZoneController::runCommand(const QString &command)
             r.FillFileList();
         }
         r.stopSlideShow();
-        r.ShowFile(command);
+        r.ShowFile(asDocument ? QString() : command);
         st.zone_cmd.clear();
         // Recorded once it is on show: a document that cannot be opened (ShowFile threw)
         // leaves no line for back and forward to stop on.

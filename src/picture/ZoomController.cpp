@@ -84,7 +84,7 @@ QSize referenceArea(const FormContext &ctx, Zoom::Rule rule)
 
 void ZoomController::recordPlacement(const FormContext &ctx, Zoom::Rule rule)
 {
-    ctx.st.shown_placement = Zoom::Shown{rule, false, ctx.ui.Image1->geometry(), referenceArea(ctx, rule)};
+    ctx.st.shown_placement = Zoom::Shown{rule, false, ctx.ui.Image1->geometry(), referenceArea(ctx, rule), QPoint()};
 }
 
 void ZoomController::replaceSurface()

@@ -1,20 +1,28 @@
 #include "platform/LinuxPlatform.h"
 
 #include "platform/DesktopEntry.h"
+#include "platform/DesktopPrograms.h"
 #include "platform/SettingsKey.h"
 #include "platform/icons/AssociatedIcon.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QStorageInfo>
 #include <QUrl>
 
 #include <algorithm>
+
+#include <climits>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 Platform::~Platform() = default;
 
@@ -57,15 +65,100 @@ void LinuxPlatform::openDocument(const QString &target)
     QDesktopServices::openUrl(url);
 }
 
+namespace {
+
+// A desktop entry as opened for starting: the trust judged on the opened file itself, and
+// (when wanted and trusted) its text read from that same file, so what is run is what was
+// judged even if the name is switched to another file meanwhile.
+struct OpenedEntry {
+    EntryTrust trust = EntryTrust::Unreadable;
+    QByteArray text;
+};
+
+QStringList applicationFolders()
+{
+    QStringList out;
+    for (const QString &dir : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation)) {
+        const QString real = QFileInfo(dir).canonicalFilePath();
+        if (!real.isEmpty())
+            out.append(real.endsWith(u'/') ? real : real + u'/');
+    }
+    return out;
+}
+
+OpenedEntry openEntry(const QString &path, bool readText)
+{
+    OpenedEntry out;
+    // Non-blocking, so a FIFO named like an entry cannot hold the window.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return out;
+    struct stat sb {};
+    EntryFacts facts;
+    if (::fstat(fd, &sb) == 0) {
+        facts.regular = S_ISREG(sb.st_mode);
+        facts.mode = sb.st_mode & 07777;
+        facts.owner = sb.st_uid;
+        char link[PATH_MAX + 1];
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        const ssize_t n = ::readlink(self.constData(), link, PATH_MAX);
+        facts.realPath = n > 0 ? QFile::decodeName(QByteArray(link, n)) : QFileInfo(path).canonicalFilePath();
+    }
+    out.trust = judgeDesktopEntry(facts, ::geteuid(), applicationFolders());
+    if (out.trust == EntryTrust::Trusted && readText) {
+        constexpr qsizetype limit = 1 << 20;
+        char buf[8192];
+        ssize_t n;
+        while ((n = ::read(fd, buf, sizeof buf)) > 0 && out.text.size() <= limit)
+            out.text.append(buf, n);
+        if (n < 0 || out.text.size() > limit)
+            out.trust = EntryTrust::Unreadable;
+    }
+    ::close(fd);
+    return out;
+}
+
+QString firstOnPath(const QStringList &programs)
+{
+    for (const QString &p : programs) {
+        const QString found = QStandardPaths::findExecutable(p);
+        if (!found.isEmpty())
+            return found;
+    }
+    return QString();
+}
+
+} // namespace
+
+EntryTrust LinuxPlatform::desktopEntryTrust(const QString &path) const
+{
+    return openEntry(path, false).trust;
+}
+
 void LinuxPlatform::startFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.suffix().compare(QLatin1String("desktop"), Qt::CaseInsensitive) == 0) {
-        const DesktopEntry entry = DesktopEntry::fromFile(path);
-        if (entry.valid) {
-            const QString dir = entry.path.isEmpty() ? info.absolutePath() : entry.path;
-            QProcess::startDetached(entry.argv.first(), entry.argv.mid(1), dir);
+        const OpenedEntry opened = openEntry(path, true);
+        if (opened.trust != EntryTrust::Trusted)
+            return;
+        const DesktopEntry entry = DesktopEntry::fromText(QString::fromUtf8(opened.text), info.absoluteFilePath(),
+                                                          QLocale::system().name());
+        if (!entry.valid)
+            return;
+        if (entry.type == DesktopEntry::Type::Link) {
+            openDocument(entry.url);
+            return;
         }
+        QStringList argv = entry.argv;
+        if (entry.terminal) {
+            const QString terminal = firstOnPath(terminalPrograms(qEnvironmentVariable("XDG_CURRENT_DESKTOP")));
+            if (terminal.isEmpty())
+                return;
+            argv = DesktopEntry::inTerminal(terminal, argv);
+        }
+        const QString dir = entry.path.isEmpty() ? info.absolutePath() : entry.path;
+        QProcess::startDetached(argv.first(), argv.mid(1), dir);
         return;
     }
     if (info.isFile() && info.isExecutable()) {
@@ -117,15 +210,14 @@ QString LinuxPlatform::programsFolder() const
     return existingFolder(QStandardPaths::ApplicationsLocation);
 }
 
-void LinuxPlatform::openControlPanel()
+bool LinuxPlatform::openControlPanel()
 {
-    // The settings program of whichever desktop is installed.
-    for (const char *program : {"gnome-control-center", "systemsettings", "systemsettings5", "xfce4-settings-manager",
-                                "mate-control-center", "cinnamon-settings", "lxqt-config"}) {
-        const QString found = QStandardPaths::findExecutable(QString::fromLatin1(program));
-        if (!found.isEmpty()) {
-            QProcess::startDetached(found, {});
-            return;
-        }
+    // The current desktop's own settings program first; one that fails to start gives way
+    // to the next one installed.
+    for (const QString &program : settingsPrograms(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
+        const QString found = QStandardPaths::findExecutable(program);
+        if (!found.isEmpty() && QProcess::startDetached(found, {}))
+            return true;
     }
+    return false;
 }

@@ -16,11 +16,12 @@ public:
     bool clientPlacementAllowed() const override;
     void openDocument(const QString &target) override;
     void startFile(const QString &path) override;
+    EntryTrust desktopEntryTrust(const QString &path) const override;
     void endSession(SessionEnd how) override;
     QList<Volume> volumes() const override;
     QString desktopFolder() const override;
     QString programsFolder() const override;
-    void openControlPanel() override;
+    bool openControlPanel() override;
 
     bool readFolder(const QString &folder, QList<FolderEntry> &entries) const override
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/DesktopTrust.h"
 #include "platform/fs/FolderAccess.h"
 #include "platform/icons/IconLookup.h"
 
@@ -32,7 +33,10 @@ public:
     // Starts a file the way the desktop would: an executable program directly, a
     // .desktop shortcut by its Exec line, never through a command shell (the path
     // is one argument whatever it holds); anything else by the default handler.
+    // A .desktop shortcut is started only when desktopEntryTrust() trusts it.
     virtual void startFile(const QString &path) = 0;
+    // Whether the .desktop shortcut at `path` may be started (judgeDesktopEntry).
+    virtual EntryTrust desktopEntryTrust(const QString &path) const = 0;
     // The mounted volumes the top-level view offers (real file systems only), in
     // mount-point order: the folder to list and the caption to show for each.
     struct Volume {
@@ -43,8 +47,8 @@ public:
     // The user's desktop and applications folders (ending with "/"), empty when missing.
     virtual QString desktopFolder() const = 0;
     virtual QString programsFolder() const = 0;
-    // Starts the desktop's settings program.
-    virtual void openControlPanel() = 0;
+    // Starts the desktop's settings program; false when none was found or it failed to start.
+    virtual bool openControlPanel() = 0;
 
     // Ends the user's session by powering the machine off or restarting it.
     enum class SessionEnd { PowerOff, Reboot };

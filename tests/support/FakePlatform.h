@@ -5,6 +5,7 @@
 #include "support/FakeFolders.h"
 #include "support/FakeIcons.h"
 
+#include <QMap>
 #include <QStringList>
 
 // A platform that starts nothing and records what it was asked to do. Settings live in
@@ -23,11 +24,19 @@ public:
     bool clientPlacementAllowed() const override { return clientPlacement; }
     void openDocument(const QString &target) override { opened.append(target); }
     void startFile(const QString &path) override { started.append(path); }
+    EntryTrust desktopEntryTrust(const QString &path) const override
+    {
+        return entryTrust.value(path, EntryTrust::Trusted);
+    }
     void endSession(SessionEnd how) override { sessionEnds.append(how); }
     QList<Volume> volumes() const override { return fakeVolumes; }
     QString desktopFolder() const override { return desktop; }
     QString programsFolder() const override { return programs; }
-    void openControlPanel() override { ++controlPanelOpened; }
+    bool openControlPanel() override
+    {
+        ++controlPanelOpened;
+        return controlPanelFound;
+    }
     bool readFolder(const QString &folder, QList<FolderEntry> &entries) const override
     {
         return folders.readFolder(folder, entries);
@@ -44,6 +53,8 @@ public:
     QString desktop;
     QString programs;
     int controlPanelOpened = 0;
+    bool controlPanelFound = true;
+    QMap<QString, EntryTrust> entryTrust; // by path; entries not named are trusted
     FakeFolders folders;
     FakeIcons icons;
 

@@ -272,8 +272,9 @@ TEST_P(ZoomReplace, PlacesTheSurfaceAgainAsTheUserLeftIt)
         return;
     EXPECT_EQ(r->surface, *c.expected);
     EXPECT_EQ(r->zoomK.has_value(), c.zoomK.has_value());
-    if (r->zoomK && c.zoomK)
+    if (r->zoomK && c.zoomK) {
         EXPECT_DOUBLE_EQ(*r->zoomK, *c.zoomK);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
