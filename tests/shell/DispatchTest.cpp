@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -211,4 +212,45 @@ TEST_F(DispatchTest, FailedSaveNamesTheFileAndKeepsTheTextModified)
     dialogs.expectError(folder + QStringLiteral("no/such/folder.txt"));
     guarded(dialogs, [&] { f->SaveText(); });
     EXPECT_TRUE(f->textModified());
+}
+
+TEST_F(DispatchTest, CharacterOutsideTheCodePageIsAskedAboutBeforeTheFileBecomesUtf8)
+{
+    // Windows-1252 with CR LF; "Ж" and "ő" are not in that page.
+    const QByteArray original = "caf\xe9\r\n";
+    struct Case {
+        Dialogs::Answer answer;
+        QByteArray written; // empty: nothing written
+        bool modifiedAfter;
+    } cases[] = {
+        {Dialogs::Answer::Yes, QStringLiteral("café\r\nЖ ő").toUtf8(), false},
+        // The closest replacements: "ő" loses its accent, "Ж" has none in the page.
+        {Dialogs::Answer::No, QByteArray("caf\xe9\r\n? o"), false},
+        {Dialogs::Answer::Cancel, QByteArray(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        writeFileBytes(folder + QStringLiteral("w.txt"), original);
+        show(QStringLiteral("w.txt"));
+        QTextCursor cursor(f->RichEdit1->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("Ж ő"));
+        ASSERT_TRUE(f->textModified());
+        dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  w.txt"), Dialogs::Answer::Yes);
+        dialogs.expect(ScriptedDialogs::Kind::Question,
+                       QStringLiteral("(the first is \"Ж\", U+0416) that cannot be written in code page 1252. "
+                                      "Save as UTF-8?"),
+                       c.answer);
+        guarded(dialogs, [&] { f->SaveText(); });
+        EXPECT_EQ(readFileBytes(folder + QStringLiteral("w.txt")), c.written.isEmpty() ? original : c.written);
+        EXPECT_EQ(f->textModified(), c.modifiedAfter);
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+    // A text the page holds is saved without the question.
+    writeFileBytes(folder + QStringLiteral("w.txt"), original);
+    show(QStringLiteral("w.txt"));
+    f->RichEdit1->document()->setModified(true);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  w.txt"), Dialogs::Answer::Yes);
+    guarded(dialogs, [&] { f->SaveText(); });
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("w.txt")), original);
 }

@@ -1,7 +1,7 @@
 #include "views/text/RtfReader.h"
 
 #include "core/GlimError.h"
-#include "views/text/CodePage.h"
+#include "views/text/TextCodePage.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -96,6 +96,7 @@ struct GroupState {
 struct FontEntry {
     QString name;
     int charset = 0;
+    int codePage = 0; // \cpg, 0 when the font names none
 };
 
 struct ListDefinition {
@@ -126,6 +127,14 @@ int codePageForCharset(int charset, int documentCodePage)
     switch (charset) {
     case 77:
         return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
     case 161:
         return 1253;
     case 162:
@@ -148,7 +157,7 @@ int codePageForCharset(int charset, int documentCodePage)
     case 255:
         return 437;
     default:
-        // ANSI, default and symbol fonts, and the double-byte pages we carry no table for.
+        // ANSI, default and symbol fonts, and the pages we carry no table for.
         return documentCodePage;
     }
 }
@@ -162,6 +171,8 @@ public:
     }
 
     void run();
+    int documentCodePage() const { return m_documentCodePage; }
+    const QStringList &losses() const { return m_losses; }
 
 private:
     GroupState &state() { return m_states.back(); }
@@ -170,6 +181,7 @@ private:
     void controlWord(QByteArrayView word, bool hasParam, int param);
     void controlSymbol(char symbol);
     void destinationWord(QByteArrayView word);
+    void noteSkipped(QByteArrayView word);
     void textByte(uchar byte);
     void hexByte(uchar byte);
     void character(char16_t c);
@@ -178,7 +190,8 @@ private:
     void finishPicture();
     void applyParagraph(QTextBlock block);
     int currentCodePage() const;
-    char16_t decodeByte(uchar byte);
+    // The character of a byte of text; nothing while a double-byte character waits for its trail.
+    std::optional<char16_t> decodeByte(uchar byte);
     void skipBinary(int length);
     bool consumeSkip();
 
@@ -190,7 +203,8 @@ private:
     int m_extraDepth = 0; // groups beyond kMaxDepth
     int m_documentCodePage;
     int m_cachedPageNumber = 0;
-    std::optional<CodePage> m_cachedPage;
+    std::optional<TextCodePage> m_cachedPage;
+    int m_leadByte = -1; // first byte of a double-byte character, until its trail byte comes
     int m_defaultFont = 0;
     bool m_pendingStar = false;
     int m_pendingSkip = 0;
@@ -208,12 +222,19 @@ private:
 
     QByteArray m_picture;
     QByteArray m_pictureType;
+    QByteArray m_pictureKind; // the control word of a kind we do not show
     int m_picWidth = 0, m_picHeight = 0, m_picGoalWidth = 0, m_picGoalHeight = 0;
     int m_picScaleX = 100, m_picScaleY = 100;
     int m_pictureCount = 0;
     int m_hexHigh = -1;
 
     QString m_fieldInstruction;
+    QStringList m_losses;
+    void lose(const QString &what)
+    {
+        if (!m_losses.contains(what))
+            m_losses.append(what);
+    }
 
     QHash<int, ListDefinition> m_listDefinitions;
     ListDefinition m_currentList;
@@ -322,6 +343,7 @@ bool Parser::consumeSkip()
 void Parser::pushGroup()
 {
     m_pendingStar = false;
+    m_leadByte = -1;
     if (int(m_states.size()) >= kMaxDepth) {
         ++m_extraDepth;
         return;
@@ -336,6 +358,7 @@ void Parser::pushGroup()
 void Parser::popGroup()
 {
     m_pendingStar = false;
+    m_leadByte = -1;
     if (m_extraDepth > 0) {
         --m_extraDepth;
         return;
@@ -346,7 +369,7 @@ void Parser::popGroup()
     if (closing.pictureGroup)
         finishPicture();
     if (closing.dest == Dest::FontTable && m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty()) {
-        m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+        m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset, m_tableEntry.codePage});
         m_tableEntry.name.clear();
     }
     if (closing.listGroup) {
@@ -375,24 +398,43 @@ void Parser::skipBinary(int length)
 
 int Parser::currentCodePage() const
 {
-    const CharState &chars = m_states.back().chars;
-    const int font = chars.font >= 0 ? chars.font : m_defaultFont;
-    const auto it = m_fonts.constFind(font);
-    if (it == m_fonts.constEnd())
-        return m_documentCodePage;
-    return codePageForCharset(it->charset, m_documentCodePage);
+    const GroupState &s = m_states.back();
+    // A font's name is written in the font's own code page.
+    const FontEntry *entry = nullptr;
+    if (s.dest == Dest::FontTable) {
+        entry = &m_tableEntry;
+    } else {
+        const int font = s.chars.font >= 0 ? s.chars.font : m_defaultFont;
+        const auto it = m_fonts.constFind(font);
+        if (it == m_fonts.constEnd())
+            return m_documentCodePage;
+        entry = &*it;
+    }
+    if (entry->codePage > 0)
+        return entry->codePage;
+    return codePageForCharset(entry->charset, m_documentCodePage);
 }
 
-char16_t Parser::decodeByte(uchar byte)
+std::optional<char16_t> Parser::decodeByte(uchar byte)
 {
-    if (byte < 0x80)
+    if (byte < 0x80 && m_leadByte < 0)
         return byte;
     const int number = currentCodePage();
     if (number != m_cachedPageNumber) {
-        m_cachedPage = CodePage::byNumber(number);
+        m_cachedPage = TextCodePage::byNumber(number);
         m_cachedPageNumber = number;
     }
-    return m_cachedPage ? m_cachedPage->toUnicode(byte) : char16_t(byte);
+    if (!m_cachedPage)
+        return byte;
+    if (m_leadByte >= 0) {
+        const uchar lead = static_cast<uchar>(std::exchange(m_leadByte, -1));
+        return m_cachedPage->decode(lead, byte);
+    }
+    if (m_cachedPage->isLeadByte(byte)) {
+        m_leadByte = byte;
+        return std::nullopt;
+    }
+    return m_cachedPage->decode(byte);
 }
 
 void Parser::textByte(uchar byte)
@@ -400,15 +442,17 @@ void Parser::textByte(uchar byte)
     GroupState &s = state();
     switch (s.dest) {
     case Dest::Text:
-        if (byte >= 0x80)
+        // A trail byte of a double-byte character may be written as a plain character.
+        if (byte >= 0x80 || m_leadByte >= 0)
             hexByte(byte);
         else if (byte >= 0x20 || byte == '\t')
             character(byte);
         return;
     case Dest::FontTable:
-        if (byte == ';') {
+        if (byte == ';' && m_leadByte < 0) {
             if (m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty())
-                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset,
+                                             m_tableEntry.codePage});
             m_tableEntry.name.clear();
         } else if (m_tableEntry.name.size() < kMaxNameLength) {
             hexByte(byte);
@@ -458,7 +502,10 @@ void Parser::hexByte(uchar byte)
     const Dest dest = state().dest;
     if (dest != Dest::Text && dest != Dest::FontTable && dest != Dest::FieldInstruction)
         return;
-    const char16_t c = decodeByte(byte);
+    const std::optional<char16_t> decoded = decodeByte(byte);
+    if (!decoded)
+        return;
+    const char16_t c = *decoded;
     if (dest == Dest::FontTable) {
         if (m_tableEntry.name.size() < kMaxNameLength)
             m_tableEntry.name.append(QChar(c));
@@ -588,20 +635,29 @@ void Parser::finishPicture()
     s.pictureGroup = false;
     const QByteArray data = std::exchange(m_picture, QByteArray());
     m_hexHigh = -1;
-    if (m_pictureType.isEmpty() || data.isEmpty() || m_states.size() < 2)
+    if (data.isEmpty() || m_states.size() < 2)
         return;
     GroupState &outer = m_states[m_states.size() - 2];
     if (outer.dest != Dest::Text || outer.chars.hidden)
         return;
+    if (m_pictureType.isEmpty()) {
+        lose(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
+             : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
+             : m_pictureKind == "macpict"  ? QStringLiteral("PICT pictures")
+                                           : QStringLiteral("bitmap pictures"));
+        return;
+    }
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer, m_pictureType);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+    const QImage image = size.isValid() && qint64(size.width()) * size.height() <= kMaxPicturePixels
+                             ? reader.read()
+                             : QImage();
+    if (image.isNull()) {
+        lose(QStringLiteral("pictures it cannot read"));
         return;
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
+    }
     double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
     double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
     width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
@@ -625,6 +681,10 @@ void Parser::controlSymbol(char symbol)
     }
     if (consumeSkip())
         return;
+    if (m_leadByte >= 0 && (symbol == '\\' || symbol == '{' || symbol == '}')) {
+        hexByte(static_cast<uchar>(symbol)); // the trail byte of a double-byte character
+        return;
+    }
     switch (symbol) {
     case '\\':
     case '{':
@@ -656,6 +716,33 @@ void Parser::controlSymbol(char symbol)
     }
 }
 
+// What a skipped destination held that a reader of the saved file would miss; the fallbacks,
+// the writer's bookkeeping and the tables the writer makes anew are not counted.
+void Parser::noteSkipped(QByteArrayView word)
+{
+    static const struct {
+        const char *word;
+        const char *loss;
+    } kLosses[] = {
+        {"stylesheet", "the stylesheet"},       {"info", "the document properties"},
+        {"header", "headers and footers"},      {"headerl", "headers and footers"},
+        {"headerr", "headers and footers"},     {"headerf", "headers and footers"},
+        {"footer", "headers and footers"},      {"footerl", "headers and footers"},
+        {"footerr", "headers and footers"},     {"footerf", "headers and footers"},
+        {"footnote", "footnotes"},              {"annotation", "comments"},
+        {"object", "embedded objects"},         {"shp", "drawing objects"},
+        {"bkmkstart", "bookmarks"},             {"xe", "index entries"},
+        {"tc", "table of contents entries"},    {"docvar", "document variables"},
+        {"userprops", "the document properties"},
+    };
+    for (const auto &entry : kLosses) {
+        if (word == entry.word) {
+            lose(QString::fromLatin1(entry.loss));
+            return;
+        }
+    }
+}
+
 void Parser::destinationWord(QByteArrayView word)
 {
     GroupState &s = state();
@@ -668,6 +755,7 @@ void Parser::destinationWord(QByteArrayView word)
         s.pictureGroup = true;
         m_picture.clear();
         m_pictureType.clear();
+        m_pictureKind.clear();
         m_hexHigh = -1;
         m_picWidth = m_picHeight = m_picGoalWidth = m_picGoalHeight = 0;
         m_picScaleX = m_picScaleY = 100;
@@ -692,6 +780,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
 {
     GroupState &s = state();
     const bool star = std::exchange(m_pendingStar, false);
+    m_leadByte = -1; // a lead byte cut off by a control word stands for nothing
     if (word == "bin") {
         skipBinary(hasParam ? param : 0);
         consumeSkip();
@@ -805,6 +894,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     }
     for (const QByteArrayView d : kSkipped) {
         if (word == d) {
+            noteSkipped(word);
             s.dest = Dest::Skip;
             return;
         }
@@ -815,6 +905,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         s.dest = Dest::Text;
         if (word == "fldrslt") {
             const QString inst = m_fieldInstruction.trimmed();
+            if (!inst.isEmpty() && !inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+                lose(QStringLiteral("fields (their results stay as text)"));
             if (inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
                 const qsizetype open = inst.indexOf(QLatin1Char('"'));
                 const qsizetype close = open >= 0 ? inst.indexOf(QLatin1Char('"'), open + 1) : -1;
@@ -833,11 +925,15 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     if (s.dest == Dest::FontTable) {
         if (word == "f") {
             if (m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty())
-                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset,
+                                             m_tableEntry.codePage});
             m_tableFont = param;
             m_tableEntry = {};
         } else if (word == "fcharset") {
             m_tableEntry.charset = param;
+        } else if (word == "cpg") {
+            if (TextCodePage::isSupported(param))
+                m_tableEntry.codePage = param;
         } else if (word == "u" && hasParam) {
             if (m_tableEntry.name.size() < kMaxNameLength)
                 m_tableEntry.name.append(QChar(char16_t(param & 0xFFFF)));
@@ -861,8 +957,10 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         else if (word == "jpegblip")
             m_pictureType = "jpeg";
         else if (word == "emfblip" || word == "wmetafile" || word == "dibitmap" || word == "wbitmap" ||
-                 word == "macpict" || word == "pmmetafile")
+                 word == "macpict" || word == "pmmetafile") {
             m_pictureType.clear();
+            m_pictureKind = word.toByteArray();
+        }
         else if (word == "picw")
             m_picWidth = param;
         else if (word == "pich")
@@ -932,7 +1030,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     ParaState &p = s.para;
     const bool on = !hasParam || param != 0;
     if (word == "ansicpg") {
-        if (CodePage::isSupported(param))
+        if (TextCodePage::isSupported(param))
             m_documentCodePage = param;
     } else if (word == "mac") {
         m_documentCodePage = 10000;
@@ -954,6 +1052,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         }
     } else if (word == "par") {
         endParagraph();
+    } else if (word == "trowd") {
+        lose(QStringLiteral("tables (their cells stay as text)"));
     } else if (word == "sect" || word == "row" || word == "nestrow") {
         if (word != "sect" && m_pending.endsWith(QLatin1Char('\t')))
             m_pending.chop(1); // the tab that ended the row's last cell
@@ -1081,11 +1181,11 @@ bool RtfReader::looksLikeRtf(QByteArrayView data)
     return data.sliced(i).startsWith("{\\rtf");
 }
 
-void RtfReader::read(QByteArrayView data, QTextDocument &document) const
+RtfReader::Result RtfReader::read(QByteArrayView data, QTextDocument &document) const
 {
     if (!looksLikeRtf(data))
         throw GlimError(QStringLiteral("The file is not in the rich text format."));
-    const int codePage = CodePage::isSupported(m_defaultCodePage) ? m_defaultCodePage : 1252;
+    const int codePage = TextCodePage::isSupported(m_defaultCodePage) ? m_defaultCodePage : 1252;
     // Loading is not an edit: no undo steps, and one change notice at the end
     // instead of one per inserted piece.
     const bool undo = document.isUndoRedoEnabled();
@@ -1096,4 +1196,5 @@ void RtfReader::read(QByteArrayView data, QTextDocument &document) const
     parser.run();
     batch.endEditBlock();
     document.setUndoRedoEnabled(undo);
+    return {parser.documentCodePage(), parser.losses()};
 }

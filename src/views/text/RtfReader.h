@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -18,8 +19,15 @@ public:
     // True when the data starts like an RTF file ("{\rtf", after blanks).
     static bool looksLikeRtf(QByteArrayView data);
 
+    struct Result {
+        int codePage = 1252; // the file's code page of \'hh bytes: its \ansicpg, else the default
+        // What the file holds that the document cannot (such as "embedded objects"), in the
+        // order first met, for the question before a save that would lose it.
+        QStringList losses;
+    };
+
     // Replaces the document's content. Throws GlimError when the data is not RTF at all.
-    void read(QByteArrayView data, QTextDocument &document) const;
+    Result read(QByteArrayView data, QTextDocument &document) const;
 
 private:
     int m_defaultCodePage;

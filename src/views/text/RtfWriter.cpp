@@ -1,7 +1,7 @@
 #include "views/text/RtfWriter.h"
 
 #include "core/Rounding.h"
-#include "views/text/CodePage.h"
+#include "views/text/TextCodePage.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -63,12 +63,48 @@ bool isBullet(QTextListFormat::Style style)
     return levelFormat(style) == 23;
 }
 
+// The font charset that tells readers which code page the \'hh bytes of a font are in.
+int charsetForCodePage(int codePage)
+{
+    switch (codePage) {
+    case 932:
+        return 128;
+    case 936:
+        return 134;
+    case 949:
+        return 129;
+    case 950:
+        return 136;
+    case 874:
+        return 222;
+    case 1250:
+        return 238;
+    case 1251:
+        return 204;
+    case 1253:
+        return 161;
+    case 1254:
+        return 162;
+    case 1255:
+        return 177;
+    case 1256:
+        return 178;
+    case 1257:
+        return 186;
+    case 1258:
+        return 163;
+    case 10000:
+        return 77;
+    default:
+        // Western, and the DOS pages, which have no charset of their own: \ansicpg tells.
+        return 0;
+    }
+}
+
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument &document) : m_document(document), m_ansi(*CodePage::byNumber(1252))
-    {
-    }
+    Writer(const QTextDocument &document, TextCodePage page) : m_document(document), m_ansi(std::move(page)) {}
     QByteArray run();
 
 private:
@@ -82,7 +118,7 @@ private:
     QString defaultFamily() const;
 
     const QTextDocument &m_document;
-    CodePage m_ansi;
+    TextCodePage m_ansi;
     QStringList m_fonts;
     QList<QColor> m_colors;
     QList<QTextList *> m_lists;
@@ -138,11 +174,12 @@ void Writer::collect()
     }
 }
 
-// Escapes text: ASCII as is, Windows-1252 characters as \'hh, anything else as \uN with a '?'
-// for readers that do not know Unicode.
+// Escapes text: ASCII as is, characters of the code page as \'hh bytes, anything else as \uN
+// with the closest character of the page for readers that do not know Unicode.
 void Writer::writeText(QStringView text, QByteArray &out) const
 {
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         const char16_t c = ch.unicode();
         switch (c) {
         case '\\':
@@ -179,15 +216,29 @@ void Writer::writeText(QStringView text, QByteArray &out) const
         }
         if (c >= 0x20 && c < 0x80) {
             out += char(c);
-        } else if (const int b = m_ansi.byteOf(c); b >= 0xA0 || (b >= 0x80 && (c >= 0x100))) {
-            // Bytes of the 0x80-0x9F row only for the characters 1252 defines there, never for
-            // the C1 controls that stand for undefined bytes.
+            continue;
+        }
+        // Never the bytes of the C1 controls and private-use characters that stand for bytes a
+        // single-byte page leaves undefined: other readers would show something else.
+        const bool placeholder = (c >= 0x80 && c < 0xA0) || (c >= 0xF700 && c < 0xF800);
+        const QByteArray bytes = placeholder || ch.isSurrogate() ? QByteArray() : m_ansi.bytesOf(text.sliced(i, 1));
+        if (!bytes.isEmpty() && static_cast<uchar>(bytes[0]) >= 0x80) {
+            for (const char b : bytes) {
+                out += "\\'";
+                out += QByteArray::number(static_cast<uchar>(b), 16).rightJustified(2, '0');
+            }
+            continue;
+        }
+        out += "\\u";
+        out += QByteArray::number(static_cast<short>(c));
+        const uchar fallback = ch.isSurrogate() ? uchar('?') : m_ansi.fallbackByte(c);
+        if (fallback >= 0x80) {
             out += "\\'";
-            out += QByteArray::number(b, 16).rightJustified(2, '0');
-        } else {
-            out += "\\u";
-            out += QByteArray::number(static_cast<short>(c));
+            out += QByteArray::number(fallback, 16).rightJustified(2, '0');
+        } else if (fallback < 0x20 || fallback == '\\' || fallback == '{' || fallback == '}') {
             out += '?';
+        } else {
+            out += char(fallback);
         }
     }
 }
@@ -332,9 +383,10 @@ QByteArray Writer::run()
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         writeBlock(block, body);
 
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff0\\uc1\n{\\fonttbl";
+    const QByteArray charset = QByteArray::number(charsetForCodePage(m_ansi.number()));
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + charset + " ";
         writeText(m_fonts[i], out);
         out += ";}";
     }
@@ -372,7 +424,9 @@ QByteArray Writer::run()
 
 } // namespace
 
+RtfWriter::RtfWriter(int codePage) : m_codePage(TextCodePage::isSupported(codePage) ? codePage : 1252) {}
+
 QByteArray RtfWriter::write(const QTextDocument &document) const
 {
-    return Writer(document).run();
+    return Writer(document, *TextCodePage::byNumber(m_codePage)).run();
 }
