@@ -42,6 +42,7 @@ enum class Dest {
     FieldInstruction,
     ListTable,
     ListOverrideTable,
+    LevelText,
     Pn,
 };
 
@@ -91,6 +92,7 @@ struct GroupState {
     bool pictureGroup = false; // this group holds a \pict whose data ends with it
     bool listGroup = false;    // this group is one \list of the list table
     bool pnGroup = false;      // this group is a {\*\pn ...}: its settings go to the paragraph
+    bool levelTextGroup = false; // this group is the \leveltext of a list level
 };
 
 struct FontEntry {
@@ -101,6 +103,8 @@ struct FontEntry {
 
 struct ListDefinition {
     QList<int> levelFormats; // \levelnfc per level
+    // The text around a level's number, from its \leveltext; nothing when the level has none.
+    QList<std::optional<std::pair<QString, QString>>> levelAffixes;
 };
 
 QTextListFormat::Style styleForLevelFormat(int nfc)
@@ -120,6 +124,27 @@ QTextListFormat::Style styleForLevelFormat(int nfc)
     default:
         return QTextListFormat::ListDecimal;
     }
+}
+
+// A level text is its length, then the text with the numbers of the levels as bytes 0 to 8:
+// what stands before the first number and after the last one frames this level's number.
+std::optional<std::pair<QString, QString>> levelAffixes(const QString &levelText)
+{
+    if (levelText.isEmpty())
+        return std::nullopt;
+    const QString text = levelText.mid(1, levelText.at(0).unicode());
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() <= 8) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return std::nullopt; // a bullet
+    return std::make_pair(text.left(first), text.mid(last + 1));
 }
 
 int codePageForCharset(int charset, int documentCodePage)
@@ -229,6 +254,7 @@ private:
     int m_hexHigh = -1;
 
     QString m_fieldInstruction;
+    QString m_levelText;
     QStringList m_losses;
     void lose(const QString &what)
     {
@@ -352,6 +378,7 @@ void Parser::pushGroup()
     copy.pictureGroup = false;
     copy.listGroup = false;
     copy.pnGroup = false;
+    copy.levelTextGroup = false;
     m_states.push_back(std::move(copy));
 }
 
@@ -372,6 +399,8 @@ void Parser::popGroup()
         m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset, m_tableEntry.codePage});
         m_tableEntry.name.clear();
     }
+    if (closing.levelTextGroup && !m_currentList.levelAffixes.isEmpty())
+        m_currentList.levelAffixes.back() = levelAffixes(m_levelText);
     if (closing.listGroup) {
         m_listDefinitions.insert(m_currentListId, m_currentList);
         m_currentList = {};
@@ -488,6 +517,10 @@ void Parser::textByte(uchar byte)
         if (m_fieldInstruction.size() < 4096)
             m_fieldInstruction.append(QChar::fromLatin1(char(byte)));
         return;
+    case Dest::LevelText:
+        if (byte != ';' && m_levelText.size() < 64)
+            m_levelText.append(QChar(byte));
+        return;
     case Dest::Pn:
     case Dest::ListTable:
     case Dest::ListOverrideTable:
@@ -500,6 +533,12 @@ void Parser::textByte(uchar byte)
 void Parser::hexByte(uchar byte)
 {
     const Dest dest = state().dest;
+    if (dest == Dest::LevelText) {
+        // The length and the level placeholders are bytes below 0x20, written as \'hh.
+        if (m_levelText.size() < 64)
+            m_levelText.append(byte < 0x80 ? QChar(byte) : QChar(decodeByte(byte).value_or(u'?')));
+        return;
+    }
     if (dest != Dest::Text && dest != Dest::FontTable && dest != Dest::FieldInstruction)
         return;
     const std::optional<char16_t> decoded = decodeByte(byte);
@@ -586,8 +625,13 @@ void Parser::applyParagraph(QTextBlock block)
             nfc = def->levelFormats[p.listLevel];
         list.setStyle(styleForLevelFormat(nfc));
         list.setIndent(std::clamp(p.listLevel, 0, 8) + 1);
-        if (nfc != 23 && nfc != 255)
-            list.setNumberSuffix(QStringLiteral("."));
+        if (nfc != 23 && nfc != 255) {
+            std::optional<std::pair<QString, QString>> affixes;
+            if (def != m_listDefinitions.constEnd() && p.listLevel < def->levelAffixes.size())
+                affixes = def->levelAffixes[p.listLevel];
+            list.setNumberPrefix(affixes ? affixes->first : QString());
+            list.setNumberSuffix(affixes ? affixes->second : QStringLiteral("."));
+        }
         key = QStringLiteral("ls%1/%2").arg(p.listOverride).arg(p.listLevel);
     } else if (p.pn.active) {
         list.setStyle(p.pn.bullet ? QTextListFormat::ListDisc : p.pn.style);
@@ -613,6 +657,12 @@ void Parser::applyParagraph(QTextBlock block)
     // Bullets of the rich edit kind (\pn) number on only while the list goes on unbroken.
     if (key.startsWith(QLatin1String("pn")) && m_lastListKey != key)
         m_lists.remove(key);
+    // An item of a list table's list starts the numbers of its deeper levels anew, as word
+    // processors number them.
+    if (p.listOverride > 0) {
+        for (int deeper = p.listLevel + 1; deeper < 9; ++deeper)
+            m_lists.remove(QStringLiteral("ls%1/%2").arg(p.listOverride).arg(deeper));
+    }
     QTextList *existing = m_lists.value(key);
     if (existing)
         existing->add(block);
@@ -866,6 +916,20 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
 
     if (s.dest == Dest::Skip)
         return;
+    if (s.dest == Dest::ListTable && word == "leveltext" && !m_currentList.levelAffixes.isEmpty()) {
+        s.dest = Dest::LevelText;
+        s.levelTextGroup = true;
+        m_levelText.clear();
+        return;
+    }
+    if (s.dest == Dest::LevelText) {
+        if (word == "u" && hasParam) {
+            if (m_levelText.size() < 64)
+                m_levelText.append(QChar(char16_t(param & 0xFFFF)));
+            m_pendingSkip = s.unicodeSkip;
+        }
+        return;
+    }
     for (const QByteArrayView d : kDestinations) {
         if (word == d) {
             destinationWord(word);
@@ -981,8 +1045,11 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
             m_currentList = {};
             m_currentListId = 0;
         } else if (word == "listlevel") {
-            if (m_currentList.levelFormats.size() < 9)
+            if (m_currentList.levelFormats.size() < 9) {
                 m_currentList.levelFormats.append(0);
+                m_currentList.levelAffixes.append(std::nullopt);
+            }
+
         } else if ((word == "levelnfc" || word == "levelnfcn") && !m_currentList.levelFormats.isEmpty()) {
             m_currentList.levelFormats.back() = param;
         } else if (word == "listid") {

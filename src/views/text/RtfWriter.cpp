@@ -42,22 +42,6 @@ int levelFormat(QTextListFormat::Style style)
     }
 }
 
-const char *pnStyleWord(QTextListFormat::Style style)
-{
-    switch (style) {
-    case QTextListFormat::ListUpperRoman:
-        return "\\pnucrm";
-    case QTextListFormat::ListLowerRoman:
-        return "\\pnlcrm";
-    case QTextListFormat::ListUpperAlpha:
-        return "\\pnucltr";
-    case QTextListFormat::ListLowerAlpha:
-        return "\\pnlcltr";
-    default:
-        return "\\pndec";
-    }
-}
-
 bool isBullet(QTextListFormat::Style style)
 {
     return levelFormat(style) == 23;
@@ -350,25 +334,15 @@ void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
         out += "\\tx" + QByteArray::number(pixelsToTwips(tab.position));
     }
     if (list) {
-        const QTextListFormat lf = list->format();
         const int number = int(m_lists.indexOf(list)) + 1;
         out += "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level);
-        // Readers that know neither list form show the \listtext; rich edit controls read \pn.
+        // What readers that know no list table show in front of the paragraph.
         out += "{\\listtext\\pard\\plain ";
-        if (isBullet(lf.style()))
+        if (isBullet(list->format().style()))
             out += "\\u8226?";
         else
             writeText(list->itemText(block), out);
         out += "\\tab}";
-        if (isBullet(lf.style())) {
-            out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\u8226?}}";
-        } else {
-            out += "{\\*\\pn\\pnlvlbody\\pnindent360\\pnstart1";
-            out += pnStyleWord(lf.style());
-            out += "{\\pntxta ";
-            writeText(lf.numberSuffix(), out);
-            out += "}}";
-        }
     }
     // No blank here: every fragment starts with '{', which also ends the last control word.
     for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -396,18 +370,37 @@ QByteArray Writer::run()
                QByteArray::number(c.blue()) + ";";
     out += "}\n";
     if (!m_lists.isEmpty()) {
+        // One list definition per list of the document, so that each numbers on by itself as
+        // it does here. A nested list is a list of its own at a deeper level: all nine levels
+        // are defined alike, and the paragraphs name theirs with \ilvl.
         out += "{\\*\\listtable";
         for (qsizetype i = 0; i < m_lists.size(); ++i) {
             const QTextListFormat lf = m_lists[i]->format();
             const int nfc = levelFormat(lf.style());
-            out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple";
-            out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
-                   QByteArray::number(nfc) + "\\leveljc0\\levelstartat1\\levelfollow0";
-            if (nfc == 23)
-                out += "{\\leveltext\\'01\\u8226?;}{\\levelnumbers;}";
-            else
-                out += "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
-            out += "\\fi-360\\li" + QByteArray::number(720 * std::clamp(lf.indent(), 1, 9)) + "}";
+            out += "\n{\\list\\listtemplateid" + QByteArray::number(i + 1);
+            for (int level = 0; level < 9; ++level) {
+                out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
+                       QByteArray::number(nfc) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+                if (nfc == 23) {
+                    out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+                } else {
+                    // The number of this level alone, between the list's prefix and suffix.
+                    // A list that never set its suffix shows ".".
+                    const QString numberSuffix = lf.hasProperty(QTextFormat::ListNumberSuffix)
+                                                     ? lf.numberSuffix()
+                                                     : QStringLiteral(".");
+                    QByteArray prefix;
+                    writeText(lf.numberPrefix(), prefix);
+                    QByteArray suffix;
+                    writeText(numberSuffix, suffix);
+                    const int length = int(lf.numberPrefix().size() + 1 + numberSuffix.size());
+                    const int at = int(lf.numberPrefix().size()) + 1;
+                    auto hex = [](int v) { return QByteArray::number(std::clamp(v, 0, 255), 16).rightJustified(2, '0'); };
+                    out += "{\\leveltext\\'" + hex(length) + prefix + "\\'" + hex(level) + suffix +
+                           ";}{\\levelnumbers\\'" + hex(at) + ";}";
+                }
+                out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "}";
+            }
             out += "\\listid" + QByteArray::number(i + 1) + "}";
         }
         out += "}\n{\\*\\listoverridetable";
