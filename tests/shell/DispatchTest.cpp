@@ -254,3 +254,47 @@ TEST_F(DispatchTest, CharacterOutsideTheCodePageIsAskedAboutBeforeTheFileBecomes
     guarded(dialogs, [&] { f->SaveText(); });
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("w.txt")), original);
 }
+
+TEST_F(DispatchTest, RichTextSavedUneditedKeepsItsBytesAndAnEditAsksBeforeLosingWhatTheEditorCannotShow)
+{
+    // A word processor's file with a table, a WMF picture and a stylesheet.
+    const QByteArray original = readFileBytes(QStringLiteral(GLIMMER_VIEWS_DATA "/TableWmf_libreoffice.rtf"));
+    writeFileBytes(folder + QStringLiteral("doc.rtf"), original);
+    show(QStringLiteral("doc.rtf"));
+    ASSERT_TRUE(f->RichEdit1->toPlainText().contains(QStringLiteral("A1")));
+
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    f->text->BitBtn4Click();
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("doc.rtf")), original);
+    // Under another name too: the same bytes.
+    f->Edit1->setText(QStringLiteral("same.rtf"));
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  same.rtf"), Dialogs::Answer::Yes);
+    f->text->BitBtn4Click();
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("same.rtf")), original);
+
+    f->Edit1->setText(QStringLiteral("doc.rtf"));
+    QTextCursor cursor(f->RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" typed"));
+    // The question names what would be lost; No writes nothing and keeps the text modified.
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("the stylesheet"), Dialogs::Answer::No);
+    EXPECT_FALSE(f->mayLeaveText());
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("doc.rtf")), original);
+    EXPECT_TRUE(f->textModified());
+    const QString question = dialogs.shown().last();
+    for (const char *loss : {"tables", "the stylesheet"})
+        EXPECT_TRUE(question.contains(QString::fromLatin1(loss))) << question.toStdString();
+
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save anyway?"), Dialogs::Answer::Yes);
+    EXPECT_TRUE(f->mayLeaveText());
+    const QByteArray written = readFileBytes(folder + QStringLiteral("doc.rtf"));
+    EXPECT_NE(written, original);
+    EXPECT_TRUE(written.contains("typed"));
+    // What was lost is gone from this file already: saving it again asks nothing more.
+    cursor.insertText(QStringLiteral(" again"));
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    EXPECT_TRUE(f->mayLeaveText());
+    EXPECT_TRUE(readFileBytes(folder + QStringLiteral("doc.rtf")).contains("typed again"));
+}
