@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QImage>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace
@@ -184,6 +186,58 @@ TEST(RtfLists, libreOfficeNumbersTheWrittenLists)
                                         QStringLiteral("\u2022 Bullet"), QStringLiteral("I. Roman"),
                                         QStringLiteral("After")};
     EXPECT_EQ(*again, nestedExpected);
+}
+
+} // namespace
+
+namespace
+{
+
+QList<QTextImageFormat> pictures(const QTextDocument &doc)
+{
+    QList<QTextImageFormat> found;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                found << it.fragment().charFormat().toImageFormat();
+    return found;
+}
+
+// A word processor's WMF picture is shown and written back as the metafile bytes it came with.
+TEST(RtfPictures, metafilePicturesAreShownAndKeepTheirBytes)
+{
+    QTextDocument doc;
+    const RtfReader::Result result = [&] {
+        QFile f(dataPath("TableWmf_libreoffice.rtf"));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return RtfReader().read(f.readAll(), doc);
+    }();
+    EXPECT_FALSE(result.losses.join(u',').contains(QStringLiteral("WMF"))) << result.losses.join(u',').toStdString();
+    const QList<QTextImageFormat> shown = pictures(doc);
+    ASSERT_EQ(shown.size(), 1);
+    const QByteArray original = shown[0].property(RtfReader::kOriginalPictureBytes).toByteArray();
+    // A WMF without the placeable header: a memory metafile of version 0x0300.
+    ASSERT_GT(original.size(), 1000);
+    EXPECT_EQ(original.left(6).toHex(), QByteArray("010009000003"));
+    const QImage image =
+        qvariant_cast<QImage>(doc.resource(QTextDocument::ImageResource, QUrl(shown[0].name())));
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.size(), QSize(qRound(shown[0].width()), qRound(shown[0].height())));
+    bool drawn = false;
+    for (int y = 0; y < image.height() && !drawn; ++y)
+        for (int x = 0; x < image.width() && !drawn; ++x)
+            drawn = qAlpha(image.pixel(x, y)) != 0;
+    EXPECT_TRUE(drawn) << "the metafile drew nothing";
+
+    const QByteArray rtf = RtfWriter().write(doc);
+    EXPECT_TRUE(rtf.contains("{\\pict\\wmetafile8\\picw")) << "written as a metafile, not as PNG";
+    QTextDocument back;
+    RtfReader().read(rtf, back);
+    const QList<QTextImageFormat> again = pictures(back);
+    ASSERT_EQ(again.size(), 1);
+    EXPECT_EQ(again[0].property(RtfReader::kOriginalPictureBytes).toByteArray(), original);
+    EXPECT_NEAR(again[0].width(), shown[0].width(), 0.1);
+    EXPECT_NEAR(again[0].height(), shown[0].height(), 0.1);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "views/text/RtfReader.h"
 
 #include "core/GlimError.h"
+#include "picture/metafile/Metafile.h"
 #include "views/text/TextCodePage.h"
 
 #include <QBuffer>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QList>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -213,6 +215,7 @@ private:
     void flushText();
     void endParagraph();
     void finishPicture();
+    void insertMetafile(const QByteArray &data);
     void applyParagraph(QTextBlock block);
     int currentCodePage() const;
     // The character of a byte of text; nothing while a double-byte character waits for its trail.
@@ -690,6 +693,10 @@ void Parser::finishPicture()
     GroupState &outer = m_states[m_states.size() - 2];
     if (outer.dest != Dest::Text || outer.chars.hidden)
         return;
+    if (m_pictureType.isEmpty() && (m_pictureKind.startsWith("wmetafile") || m_pictureKind == "emfblip")) {
+        insertMetafile(data);
+        return;
+    }
     if (m_pictureType.isEmpty()) {
         lose(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
              : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
@@ -719,6 +726,50 @@ void Parser::finishPicture()
     format.setName(name);
     format.setWidth(width);
     format.setHeight(height);
+    m_cursor.insertImage(format);
+    m_paragraphHasContent = true;
+}
+
+// A WMF or EMF picture is shown drawn into an image of its shown size and keeps its own bytes,
+// so that it is written back as the metafile it was.
+void Parser::insertMetafile(const QByteArray &data)
+{
+    std::shared_ptr<const Metafile> metafile;
+    try {
+        metafile = Metafile::fromBytes(data);
+    } catch (const GlimError &) {
+        lose(m_pictureKind == "emfblip" ? QStringLiteral("EMF pictures it cannot read")
+                                        : QStringLiteral("WMF pictures it cannot read"));
+        return;
+    }
+    const QSize natural = metafile->naturalSize();
+    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : natural.width();
+    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : natural.height();
+    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
+    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const QSize pixels(std::clamp(int(std::lround(width)), 1, 8192), std::clamp(int(std::lround(height)), 1, 8192));
+    if (qint64(pixels.width()) * pixels.height() > kMaxPicturePixels) {
+        lose(QStringLiteral("WMF pictures it cannot read"));
+        return;
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        metafile->draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    flushText();
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    format.setProperty(RtfReader::kOriginalPictureBytes, data);
+    format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
+    format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
+    format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
     m_cursor.insertImage(format);
     m_paragraphHasContent = true;
 }
@@ -1024,6 +1075,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
                  word == "macpict" || word == "pmmetafile") {
             m_pictureType.clear();
             m_pictureKind = word.toByteArray();
+            if (hasParam)
+                m_pictureKind += QByteArray::number(param);
         }
         else if (word == "picw")
             m_picWidth = param;

@@ -1,6 +1,7 @@
 #include "views/text/RtfWriter.h"
 
 #include "core/Rounding.h"
+#include "views/text/RtfReader.h"
 #include "views/text/TextCodePage.h"
 
 #include <QBuffer>
@@ -229,6 +230,23 @@ void Writer::writeText(QStringView text, QByteArray &out) const
 
 void Writer::writeImage(const QTextImageFormat &format, QByteArray &out)
 {
+    const QByteArray original = format.property(RtfReader::kOriginalPictureBytes).toByteArray();
+    const QByteArray kind = format.property(RtfReader::kOriginalPictureKind).toString().toLatin1();
+    if (!original.isEmpty() && (kind.startsWith("wmetafile") || kind == "emfblip")) {
+        // A metafile goes back as the bytes it came with.
+        out += "{\\pict\\" + kind + "\\picw" +
+               QByteArray::number(format.property(RtfReader::kOriginalPictureWidth).toInt()) + "\\pich" +
+               QByteArray::number(format.property(RtfReader::kOriginalPictureHeight).toInt()) + "\\picwgoal" +
+               QByteArray::number(pixelsToTwips(format.width())) + "\\pichgoal" +
+               QByteArray::number(pixelsToTwips(format.height())) + "\n";
+        const QByteArray hex = original.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128) {
+            out += hex.mid(i, 128);
+            out += '\n';
+        }
+        out += "}";
+        return;
+    }
     const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QImage image = qvariant_cast<QImage>(resource);
     if (image.isNull())
