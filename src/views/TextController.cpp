@@ -96,12 +96,38 @@ void TextController::SaveText()
         if (edit->isHidden() || name.isEmpty())
             return;
         const QString path = folder + name;
+        QTextDocument &doc = *edit->document();
         if (TextFile::kindForName(name) == TextFile::Kind::Rich) {
+            // What the surface could not take from the file is said before it is lost.
+            const QStringList losses = TextFile::richLosses(doc);
+            if (!losses.isEmpty() &&
+                m_ctx.dialogs.ask(QStringLiteral("The editor cannot keep everything of this rich text. Saving "
+                                                 "it loses: %1.\nSave anyway?")
+                                      .arg(losses.join(QStringLiteral(", "))),
+                                  QStringLiteral("Save"), Dialogs::Buttons::YesNo,
+                                  Dialogs::Icon::Warning) != Dialogs::Answer::Yes)
+                return;
             edit->setAcceptRichText(true);
-            TextFile::saveRich(path, *edit->document());
+            TextFile::saveRich(path, doc, m_ctx.routines.codePages().ansi);
         } else {
+            PlainTextCodec::Missing missing = PlainTextCodec::Missing::WriteUtf8;
+            const QString text = TextFile::plainText(doc);
+            if (const std::optional<QString> lacking = PlainTextCodec::firstMissing(text, m_textFormat)) {
+                // A program that reads the file in its code page would see UTF-8 as garbage.
+                const Dialogs::Answer utf8 = m_ctx.dialogs.ask(
+                    QStringLiteral("The text has characters (the first is \"%1\", U+%2) that cannot be written "
+                                   "in code page %3. Save as UTF-8?")
+                        .arg(*lacking)
+                        .arg(QString::number(lacking->toUcs4().value(0), 16).toUpper().rightJustified(4, u'0'))
+                        .arg(m_textFormat.codePage),
+                    QStringLiteral("Save"), Dialogs::Buttons::YesNoCancel, Dialogs::Icon::Warning);
+                if (utf8 == Dialogs::Answer::Cancel)
+                    return;
+                if (utf8 == Dialogs::Answer::No)
+                    missing = PlainTextCodec::Missing::Replace;
+            }
             edit->setAcceptRichText(false);
-            m_textFormat = TextFile::savePlain(path, *edit->document(), m_textFormat);
+            m_textFormat = TextFile::savePlain(path, doc, m_textFormat, missing);
         }
         setTextModified(false);
         m_ctx.routines.FillFileList();

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QToolButton>
 
@@ -212,4 +213,89 @@ TEST_F(DispatchTest, FailedSaveNamesTheFileAndKeepsTheTextModified)
     dialogs.expectError(folder + QStringLiteral("no/such/folder.txt"));
     guarded(dialogs, [&] { f->SaveText(); });
     EXPECT_TRUE(f->textModified());
+}
+
+TEST_F(DispatchTest, CharacterOutsideTheCodePageIsAskedAboutBeforeTheFileBecomesUtf8)
+{
+    // Windows-1252 with CR LF; "Ж" and "ő" are not in that page.
+    const QByteArray original = "caf\xe9\r\n";
+    struct Case {
+        Dialogs::Answer answer;
+        QByteArray written; // empty: nothing written
+        bool modifiedAfter;
+    } cases[] = {
+        {Dialogs::Answer::Yes, QStringLiteral("café\r\nЖ ő").toUtf8(), false},
+        // The closest replacements: "ő" loses its accent, "Ж" has none in the page.
+        {Dialogs::Answer::No, QByteArray("caf\xe9\r\n? o"), false},
+        {Dialogs::Answer::Cancel, QByteArray(), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(int(c.answer));
+        writeFileBytes(folder + QStringLiteral("w.txt"), original);
+        show(QStringLiteral("w.txt"));
+        QTextCursor cursor(f->RichEdit1->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(QStringLiteral("Ж ő"));
+        ASSERT_TRUE(f->textModified());
+        dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  w.txt"), Dialogs::Answer::Yes);
+        dialogs.expect(ScriptedDialogs::Kind::Question,
+                       QStringLiteral("(the first is \"Ж\", U+0416) that cannot be written in code page 1252. "
+                                      "Save as UTF-8?"),
+                       c.answer);
+        guarded(dialogs, [&] { f->SaveText(); });
+        EXPECT_EQ(readFileBytes(folder + QStringLiteral("w.txt")), c.written.isEmpty() ? original : c.written);
+        EXPECT_EQ(f->textModified(), c.modifiedAfter);
+        EXPECT_TRUE(dialogs.allAnswered());
+    }
+    // A text the page holds is saved without the question.
+    writeFileBytes(folder + QStringLiteral("w.txt"), original);
+    show(QStringLiteral("w.txt"));
+    f->RichEdit1->document()->setModified(true);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  w.txt"), Dialogs::Answer::Yes);
+    guarded(dialogs, [&] { f->SaveText(); });
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("w.txt")), original);
+}
+
+TEST_F(DispatchTest, RichTextSavedUneditedKeepsItsBytesAndAnEditAsksBeforeLosingWhatTheEditorCannotShow)
+{
+    // A word processor's file with a table, a WMF picture and a stylesheet.
+    const QByteArray original = readFileBytes(QStringLiteral(GLIMMER_VIEWS_DATA "/TableWmf_libreoffice.rtf"));
+    writeFileBytes(folder + QStringLiteral("doc.rtf"), original);
+    show(QStringLiteral("doc.rtf"));
+    ASSERT_TRUE(f->RichEdit1->toPlainText().contains(QStringLiteral("A1")));
+
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    f->text->BitBtn4Click();
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("doc.rtf")), original);
+    // Under another name too: the same bytes.
+    f->Edit1->setText(QStringLiteral("same.rtf"));
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  same.rtf"), Dialogs::Answer::Yes);
+    f->text->BitBtn4Click();
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("same.rtf")), original);
+
+    f->Edit1->setText(QStringLiteral("doc.rtf"));
+    QTextCursor cursor(f->RichEdit1->document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral(" typed"));
+    // The question names what would be lost; No writes nothing and keeps the text modified.
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("the stylesheet"), Dialogs::Answer::No);
+    EXPECT_FALSE(f->mayLeaveText());
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("doc.rtf")), original);
+    EXPECT_TRUE(f->textModified());
+    const QString question = dialogs.shown().last();
+    for (const char *loss : {"tables", "the stylesheet"})
+        EXPECT_TRUE(question.contains(QString::fromLatin1(loss))) << question.toStdString();
+
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save anyway?"), Dialogs::Answer::Yes);
+    EXPECT_TRUE(f->mayLeaveText());
+    const QByteArray written = readFileBytes(folder + QStringLiteral("doc.rtf"));
+    EXPECT_NE(written, original);
+    EXPECT_TRUE(written.contains("typed"));
+    // What was lost is gone from this file already: saving it again asks nothing more.
+    cursor.insertText(QStringLiteral(" again"));
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    EXPECT_TRUE(f->mayLeaveText());
+    EXPECT_TRUE(readFileBytes(folder + QStringLiteral("doc.rtf")).contains("typed again"));
 }

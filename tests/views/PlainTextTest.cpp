@@ -201,6 +201,60 @@ TEST(PlainText, characterTheCodePageLacksSwitchesTheFileToUtf8)
     EXPECT_EQ(readFileBytes(path), QStringLiteral("café\r\nЖ").toUtf8());
 }
 
+struct MissingCase {
+    const char *name;
+    int codePage;
+    const char16_t *text;
+    const char16_t *firstMissing; // nullptr: the page holds the whole text
+    QByteArray replaced;          // the bytes written when the code page is kept
+};
+
+class PlainTextMissing : public ::testing::TestWithParam<MissingCase>
+{
+};
+
+// What the page lacks is found before saving, and keeping the page writes the closest bytes.
+TEST_P(PlainTextMissing, isFoundAndReplacedInThePage)
+{
+    const MissingCase &c = GetParam();
+    TextFileFormat format;
+    format.codePage = c.codePage;
+    const QString text = QString::fromUtf16(c.text);
+    const std::optional<QString> missing = PlainTextCodec::firstMissing(text, format);
+    if (c.firstMissing) {
+        ASSERT_TRUE(missing.has_value());
+        EXPECT_EQ(*missing, QString::fromUtf16(c.firstMissing));
+    } else {
+        EXPECT_FALSE(missing.has_value());
+    }
+    TextFileFormat written;
+    EXPECT_EQ(PlainTextCodec::encode(text, format, PlainTextCodec::Missing::Replace, &written), c.replaced);
+    EXPECT_EQ(written, format);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PlainText, PlainTextMissing,
+    ::testing::Values(MissingCase{"fits", 1251, u"Жук\n", nullptr, "\xC6\xF3\xEA\n"},
+                      MissingCase{"accent_dropped", 1252, u"\u0151\u0101", u"\u0151", "oa"},
+                      MissingCase{"box_drawing_best_fit", 1252, u"\u2554\u2550", u"\u2554", "+-"},
+                      MissingCase{"no_replacement", 1252, u"a\u0416b", u"\u0416", "a?b"},
+                      MissingCase{"pair_is_one_character", 1251, u"x\U0001F600y", u"\U0001F600", "x?y"},
+                      MissingCase{"utf8_lacks_nothing", 0, u"\u0416\U0001F600", nullptr,
+                                  QByteArray("\xD0\x96\xF0\x9F\x98\x80")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PlainText, lineEndMarksAreNotMissingWhereTheyStandForLineEnds)
+{
+    TextFileFormat format;
+    format.codePage = 1252;
+    format.lineEnd = LineEnd::CrLf;
+    const QString text = QStringLiteral("a\u240Ab");
+    EXPECT_TRUE(PlainTextCodec::firstMissing(text, format).has_value()) << "typed, it is a character";
+    format.strayLineEndMarks = true;
+    EXPECT_FALSE(PlainTextCodec::firstMissing(text, format).has_value());
+    EXPECT_EQ(PlainTextCodec::encode(text, format, PlainTextCodec::Missing::Replace), QByteArray("a\nb"));
+}
+
 TEST(PlainText, missingFileNamesThePath)
 {
     QTextDocument doc;

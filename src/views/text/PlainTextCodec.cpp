@@ -119,6 +119,31 @@ DecodedText PlainTextCodec::decode(QByteArrayView bytes, int ansiCodePage)
 
 QByteArray PlainTextCodec::encode(QStringView text, const TextFileFormat &format, TextFileFormat *written)
 {
+    return encode(text, format, Missing::WriteUtf8, written);
+}
+
+std::optional<QString> PlainTextCodec::firstMissing(QStringView text, const TextFileFormat &format)
+{
+    if (format.isUtf8())
+        return std::nullopt;
+    const std::optional<CodePage> page = CodePage::byNumber(format.codePage);
+    if (!page)
+        return std::nullopt;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        // The line-end marks are written as CR and LF, which every page holds.
+        const bool mark = ch.unicode() == kCrMark || ch.unicode() == kLfMark;
+        if ((mark && format.strayLineEndMarks) || page->byteOf(ch.unicode()) >= 0)
+            continue;
+        const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        return text.sliced(i, pair ? 2 : 1).toString();
+    }
+    return std::nullopt;
+}
+
+QByteArray PlainTextCodec::encode(QStringView text, const TextFileFormat &format, Missing missing,
+                                  TextFileFormat *written)
+{
     QString withEnds;
     QStringView lines = text;
     if (format.lineEnd != LineEnd::Lf || format.strayLineEndMarks) {
@@ -137,6 +162,23 @@ QByteArray PlainTextCodec::encode(QStringView text, const TextFileFormat &format
     if (!format.isUtf8()) {
         const std::optional<CodePage> page = CodePage::byNumber(format.codePage);
         if (page && page->encode(lines, out)) {
+            if (written)
+                *written = used;
+            return out;
+        }
+        if (page && missing == Missing::Replace) {
+            out.clear();
+            out.reserve(lines.size());
+            for (qsizetype i = 0; i < lines.size(); ++i) {
+                const QChar ch = lines[i];
+                // A character beyond the first plane is one character, so one replacement.
+                if (ch.isHighSurrogate() && i + 1 < lines.size() && lines[i + 1].isLowSurrogate()) {
+                    out.append('?');
+                    ++i;
+                    continue;
+                }
+                out.append(static_cast<char>(page->bestFitByte(ch.unicode())));
+            }
             if (written)
                 *written = used;
             return out;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <optional>
+
 enum class LineEnd { Lf, CrLf, Cr };
 
 // How a plain text file is encoded, so that it can be written back the way it was read.
@@ -41,4 +43,14 @@ public:
     // actually used.
     static QByteArray encode(QStringView text, const TextFileFormat &format,
                              TextFileFormat *written = nullptr);
+
+    // What to do with a character the code page lacks.
+    enum class Missing { WriteUtf8, Replace };
+    // As encode, but with Missing::Replace the code page is kept and each character it lacks is
+    // written as its closest replacement (the Windows best-fit choice, else '?').
+    static QByteArray encode(QStringView text, const TextFileFormat &format, Missing missing,
+                             TextFileFormat *written = nullptr);
+    // The first character (a whole surrogate pair counts as one) of text that format's code page
+    // cannot hold; nothing for UTF-8 or when every character fits.
+    static std::optional<QString> firstMissing(QStringView text, const TextFileFormat &format);
 };

@@ -1,7 +1,8 @@
 #include "views/text/RtfReader.h"
 
 #include "core/GlimError.h"
-#include "views/text/CodePage.h"
+#include "picture/metafile/Metafile.h"
+#include "views/text/TextCodePage.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QList>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,6 +44,7 @@ enum class Dest {
     FieldInstruction,
     ListTable,
     ListOverrideTable,
+    LevelText,
     Pn,
 };
 
@@ -91,15 +94,19 @@ struct GroupState {
     bool pictureGroup = false; // this group holds a \pict whose data ends with it
     bool listGroup = false;    // this group is one \list of the list table
     bool pnGroup = false;      // this group is a {\*\pn ...}: its settings go to the paragraph
+    bool levelTextGroup = false; // this group is the \leveltext of a list level
 };
 
 struct FontEntry {
     QString name;
     int charset = 0;
+    int codePage = 0; // \cpg, 0 when the font names none
 };
 
 struct ListDefinition {
     QList<int> levelFormats; // \levelnfc per level
+    // The text around a level's number, from its \leveltext; nothing when the level has none.
+    QList<std::optional<std::pair<QString, QString>>> levelAffixes;
 };
 
 QTextListFormat::Style styleForLevelFormat(int nfc)
@@ -121,11 +128,40 @@ QTextListFormat::Style styleForLevelFormat(int nfc)
     }
 }
 
+// A level text is its length, then the text with the numbers of the levels as bytes 0 to 8:
+// what stands before the first number and after the last one frames this level's number.
+std::optional<std::pair<QString, QString>> levelAffixes(const QString &levelText)
+{
+    if (levelText.isEmpty())
+        return std::nullopt;
+    const QString text = levelText.mid(1, levelText.at(0).unicode());
+    qsizetype first = -1;
+    qsizetype last = -1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).unicode() <= 8) {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    }
+    if (first < 0)
+        return std::nullopt; // a bullet
+    return std::make_pair(text.left(first), text.mid(last + 1));
+}
+
 int codePageForCharset(int charset, int documentCodePage)
 {
     switch (charset) {
     case 77:
         return 10000;
+    case 128:
+        return 932;
+    case 129:
+        return 949;
+    case 134:
+        return 936;
+    case 136:
+        return 950;
     case 161:
         return 1253;
     case 162:
@@ -148,7 +184,7 @@ int codePageForCharset(int charset, int documentCodePage)
     case 255:
         return 437;
     default:
-        // ANSI, default and symbol fonts, and the double-byte pages we carry no table for.
+        // ANSI, default and symbol fonts, and the pages we carry no table for.
         return documentCodePage;
     }
 }
@@ -162,6 +198,8 @@ public:
     }
 
     void run();
+    int documentCodePage() const { return m_documentCodePage; }
+    const QStringList &losses() const { return m_losses; }
 
 private:
     GroupState &state() { return m_states.back(); }
@@ -170,15 +208,18 @@ private:
     void controlWord(QByteArrayView word, bool hasParam, int param);
     void controlSymbol(char symbol);
     void destinationWord(QByteArrayView word);
+    void noteSkipped(QByteArrayView word);
     void textByte(uchar byte);
     void hexByte(uchar byte);
     void character(char16_t c);
     void flushText();
     void endParagraph();
     void finishPicture();
+    void insertMetafile(const QByteArray &data);
     void applyParagraph(QTextBlock block);
     int currentCodePage() const;
-    char16_t decodeByte(uchar byte);
+    // The character of a byte of text; nothing while a double-byte character waits for its trail.
+    std::optional<char16_t> decodeByte(uchar byte);
     void skipBinary(int length);
     bool consumeSkip();
 
@@ -190,7 +231,8 @@ private:
     int m_extraDepth = 0; // groups beyond kMaxDepth
     int m_documentCodePage;
     int m_cachedPageNumber = 0;
-    std::optional<CodePage> m_cachedPage;
+    std::optional<TextCodePage> m_cachedPage;
+    int m_leadByte = -1; // first byte of a double-byte character, until its trail byte comes
     int m_defaultFont = 0;
     bool m_pendingStar = false;
     int m_pendingSkip = 0;
@@ -208,12 +250,20 @@ private:
 
     QByteArray m_picture;
     QByteArray m_pictureType;
+    QByteArray m_pictureKind; // the control word of a kind we do not show
     int m_picWidth = 0, m_picHeight = 0, m_picGoalWidth = 0, m_picGoalHeight = 0;
     int m_picScaleX = 100, m_picScaleY = 100;
     int m_pictureCount = 0;
     int m_hexHigh = -1;
 
     QString m_fieldInstruction;
+    QString m_levelText;
+    QStringList m_losses;
+    void lose(const QString &what)
+    {
+        if (!m_losses.contains(what))
+            m_losses.append(what);
+    }
 
     QHash<int, ListDefinition> m_listDefinitions;
     ListDefinition m_currentList;
@@ -322,6 +372,7 @@ bool Parser::consumeSkip()
 void Parser::pushGroup()
 {
     m_pendingStar = false;
+    m_leadByte = -1;
     if (int(m_states.size()) >= kMaxDepth) {
         ++m_extraDepth;
         return;
@@ -330,12 +381,14 @@ void Parser::pushGroup()
     copy.pictureGroup = false;
     copy.listGroup = false;
     copy.pnGroup = false;
+    copy.levelTextGroup = false;
     m_states.push_back(std::move(copy));
 }
 
 void Parser::popGroup()
 {
     m_pendingStar = false;
+    m_leadByte = -1;
     if (m_extraDepth > 0) {
         --m_extraDepth;
         return;
@@ -346,9 +399,11 @@ void Parser::popGroup()
     if (closing.pictureGroup)
         finishPicture();
     if (closing.dest == Dest::FontTable && m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty()) {
-        m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+        m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset, m_tableEntry.codePage});
         m_tableEntry.name.clear();
     }
+    if (closing.levelTextGroup && !m_currentList.levelAffixes.isEmpty())
+        m_currentList.levelAffixes.back() = levelAffixes(m_levelText);
     if (closing.listGroup) {
         m_listDefinitions.insert(m_currentListId, m_currentList);
         m_currentList = {};
@@ -375,24 +430,43 @@ void Parser::skipBinary(int length)
 
 int Parser::currentCodePage() const
 {
-    const CharState &chars = m_states.back().chars;
-    const int font = chars.font >= 0 ? chars.font : m_defaultFont;
-    const auto it = m_fonts.constFind(font);
-    if (it == m_fonts.constEnd())
-        return m_documentCodePage;
-    return codePageForCharset(it->charset, m_documentCodePage);
+    const GroupState &s = m_states.back();
+    // A font's name is written in the font's own code page.
+    const FontEntry *entry = nullptr;
+    if (s.dest == Dest::FontTable) {
+        entry = &m_tableEntry;
+    } else {
+        const int font = s.chars.font >= 0 ? s.chars.font : m_defaultFont;
+        const auto it = m_fonts.constFind(font);
+        if (it == m_fonts.constEnd())
+            return m_documentCodePage;
+        entry = &*it;
+    }
+    if (entry->codePage > 0)
+        return entry->codePage;
+    return codePageForCharset(entry->charset, m_documentCodePage);
 }
 
-char16_t Parser::decodeByte(uchar byte)
+std::optional<char16_t> Parser::decodeByte(uchar byte)
 {
-    if (byte < 0x80)
+    if (byte < 0x80 && m_leadByte < 0)
         return byte;
     const int number = currentCodePage();
     if (number != m_cachedPageNumber) {
-        m_cachedPage = CodePage::byNumber(number);
+        m_cachedPage = TextCodePage::byNumber(number);
         m_cachedPageNumber = number;
     }
-    return m_cachedPage ? m_cachedPage->toUnicode(byte) : char16_t(byte);
+    if (!m_cachedPage)
+        return byte;
+    if (m_leadByte >= 0) {
+        const uchar lead = static_cast<uchar>(std::exchange(m_leadByte, -1));
+        return m_cachedPage->decode(lead, byte);
+    }
+    if (m_cachedPage->isLeadByte(byte)) {
+        m_leadByte = byte;
+        return std::nullopt;
+    }
+    return m_cachedPage->decode(byte);
 }
 
 void Parser::textByte(uchar byte)
@@ -400,15 +474,17 @@ void Parser::textByte(uchar byte)
     GroupState &s = state();
     switch (s.dest) {
     case Dest::Text:
-        if (byte >= 0x80)
+        // A trail byte of a double-byte character may be written as a plain character.
+        if (byte >= 0x80 || m_leadByte >= 0)
             hexByte(byte);
         else if (byte >= 0x20 || byte == '\t')
             character(byte);
         return;
     case Dest::FontTable:
-        if (byte == ';') {
+        if (byte == ';' && m_leadByte < 0) {
             if (m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty())
-                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset,
+                                             m_tableEntry.codePage});
             m_tableEntry.name.clear();
         } else if (m_tableEntry.name.size() < kMaxNameLength) {
             hexByte(byte);
@@ -444,6 +520,10 @@ void Parser::textByte(uchar byte)
         if (m_fieldInstruction.size() < 4096)
             m_fieldInstruction.append(QChar::fromLatin1(char(byte)));
         return;
+    case Dest::LevelText:
+        if (byte != ';' && m_levelText.size() < 64)
+            m_levelText.append(QChar(byte));
+        return;
     case Dest::Pn:
     case Dest::ListTable:
     case Dest::ListOverrideTable:
@@ -456,9 +536,18 @@ void Parser::textByte(uchar byte)
 void Parser::hexByte(uchar byte)
 {
     const Dest dest = state().dest;
+    if (dest == Dest::LevelText) {
+        // The length and the level placeholders are bytes below 0x20, written as \'hh.
+        if (m_levelText.size() < 64)
+            m_levelText.append(byte < 0x80 ? QChar(byte) : QChar(decodeByte(byte).value_or(u'?')));
+        return;
+    }
     if (dest != Dest::Text && dest != Dest::FontTable && dest != Dest::FieldInstruction)
         return;
-    const char16_t c = decodeByte(byte);
+    const std::optional<char16_t> decoded = decodeByte(byte);
+    if (!decoded)
+        return;
+    const char16_t c = *decoded;
     if (dest == Dest::FontTable) {
         if (m_tableEntry.name.size() < kMaxNameLength)
             m_tableEntry.name.append(QChar(c));
@@ -539,8 +628,13 @@ void Parser::applyParagraph(QTextBlock block)
             nfc = def->levelFormats[p.listLevel];
         list.setStyle(styleForLevelFormat(nfc));
         list.setIndent(std::clamp(p.listLevel, 0, 8) + 1);
-        if (nfc != 23 && nfc != 255)
-            list.setNumberSuffix(QStringLiteral("."));
+        if (nfc != 23 && nfc != 255) {
+            std::optional<std::pair<QString, QString>> affixes;
+            if (def != m_listDefinitions.constEnd() && p.listLevel < def->levelAffixes.size())
+                affixes = def->levelAffixes[p.listLevel];
+            list.setNumberPrefix(affixes ? affixes->first : QString());
+            list.setNumberSuffix(affixes ? affixes->second : QStringLiteral("."));
+        }
         key = QStringLiteral("ls%1/%2").arg(p.listOverride).arg(p.listLevel);
     } else if (p.pn.active) {
         list.setStyle(p.pn.bullet ? QTextListFormat::ListDisc : p.pn.style);
@@ -566,6 +660,12 @@ void Parser::applyParagraph(QTextBlock block)
     // Bullets of the rich edit kind (\pn) number on only while the list goes on unbroken.
     if (key.startsWith(QLatin1String("pn")) && m_lastListKey != key)
         m_lists.remove(key);
+    // An item of a list table's list starts the numbers of its deeper levels anew, as word
+    // processors number them.
+    if (p.listOverride > 0) {
+        for (int deeper = p.listLevel + 1; deeper < 9; ++deeper)
+            m_lists.remove(QStringLiteral("ls%1/%2").arg(p.listOverride).arg(deeper));
+    }
     QTextList *existing = m_lists.value(key);
     if (existing)
         existing->add(block);
@@ -588,20 +688,33 @@ void Parser::finishPicture()
     s.pictureGroup = false;
     const QByteArray data = std::exchange(m_picture, QByteArray());
     m_hexHigh = -1;
-    if (m_pictureType.isEmpty() || data.isEmpty() || m_states.size() < 2)
+    if (data.isEmpty() || m_states.size() < 2)
         return;
     GroupState &outer = m_states[m_states.size() - 2];
     if (outer.dest != Dest::Text || outer.chars.hidden)
         return;
+    if (m_pictureType.isEmpty() && (m_pictureKind.startsWith("wmetafile") || m_pictureKind == "emfblip")) {
+        insertMetafile(data);
+        return;
+    }
+    if (m_pictureType.isEmpty()) {
+        lose(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
+             : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
+             : m_pictureKind == "macpict"  ? QStringLiteral("PICT pictures")
+                                           : QStringLiteral("bitmap pictures"));
+        return;
+    }
     QBuffer buffer;
     buffer.setData(data);
     QImageReader reader(&buffer, m_pictureType);
     const QSize size = reader.size();
-    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+    const QImage image = size.isValid() && qint64(size.width()) * size.height() <= kMaxPicturePixels
+                             ? reader.read()
+                             : QImage();
+    if (image.isNull()) {
+        lose(QStringLiteral("pictures it cannot read"));
         return;
-    const QImage image = reader.read();
-    if (image.isNull())
-        return;
+    }
     double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
     double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
     width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
@@ -617,6 +730,50 @@ void Parser::finishPicture()
     m_paragraphHasContent = true;
 }
 
+// A WMF or EMF picture is shown drawn into an image of its shown size and keeps its own bytes,
+// so that it is written back as the metafile it was.
+void Parser::insertMetafile(const QByteArray &data)
+{
+    std::shared_ptr<const Metafile> metafile;
+    try {
+        metafile = Metafile::fromBytes(data);
+    } catch (const GlimError &) {
+        lose(m_pictureKind == "emfblip" ? QStringLiteral("EMF pictures it cannot read")
+                                        : QStringLiteral("WMF pictures it cannot read"));
+        return;
+    }
+    const QSize natural = metafile->naturalSize();
+    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : natural.width();
+    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : natural.height();
+    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
+    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const QSize pixels(std::clamp(int(std::lround(width)), 1, 8192), std::clamp(int(std::lround(height)), 1, 8192));
+    if (qint64(pixels.width()) * pixels.height() > kMaxPicturePixels) {
+        lose(QStringLiteral("WMF pictures it cannot read"));
+        return;
+    }
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        metafile->draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    }
+    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    flushText();
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    format.setProperty(RtfReader::kOriginalPictureBytes, data);
+    format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
+    format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
+    format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
+    m_cursor.insertImage(format);
+    m_paragraphHasContent = true;
+}
+
 void Parser::controlSymbol(char symbol)
 {
     if (symbol == '*') {
@@ -625,6 +782,10 @@ void Parser::controlSymbol(char symbol)
     }
     if (consumeSkip())
         return;
+    if (m_leadByte >= 0 && (symbol == '\\' || symbol == '{' || symbol == '}')) {
+        hexByte(static_cast<uchar>(symbol)); // the trail byte of a double-byte character
+        return;
+    }
     switch (symbol) {
     case '\\':
     case '{':
@@ -656,6 +817,33 @@ void Parser::controlSymbol(char symbol)
     }
 }
 
+// What a skipped destination held that a reader of the saved file would miss; the fallbacks,
+// the writer's bookkeeping and the tables the writer makes anew are not counted.
+void Parser::noteSkipped(QByteArrayView word)
+{
+    static const struct {
+        const char *word;
+        const char *loss;
+    } kLosses[] = {
+        {"stylesheet", "the stylesheet"},       {"info", "the document properties"},
+        {"header", "headers and footers"},      {"headerl", "headers and footers"},
+        {"headerr", "headers and footers"},     {"headerf", "headers and footers"},
+        {"footer", "headers and footers"},      {"footerl", "headers and footers"},
+        {"footerr", "headers and footers"},     {"footerf", "headers and footers"},
+        {"footnote", "footnotes"},              {"annotation", "comments"},
+        {"object", "embedded objects"},         {"shp", "drawing objects"},
+        {"bkmkstart", "bookmarks"},             {"xe", "index entries"},
+        {"tc", "table of contents entries"},    {"docvar", "document variables"},
+        {"userprops", "the document properties"},
+    };
+    for (const auto &entry : kLosses) {
+        if (word == entry.word) {
+            lose(QString::fromLatin1(entry.loss));
+            return;
+        }
+    }
+}
+
 void Parser::destinationWord(QByteArrayView word)
 {
     GroupState &s = state();
@@ -668,6 +856,7 @@ void Parser::destinationWord(QByteArrayView word)
         s.pictureGroup = true;
         m_picture.clear();
         m_pictureType.clear();
+        m_pictureKind.clear();
         m_hexHigh = -1;
         m_picWidth = m_picHeight = m_picGoalWidth = m_picGoalHeight = 0;
         m_picScaleX = m_picScaleY = 100;
@@ -692,6 +881,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
 {
     GroupState &s = state();
     const bool star = std::exchange(m_pendingStar, false);
+    m_leadByte = -1; // a lead byte cut off by a control word stands for nothing
     if (word == "bin") {
         skipBinary(hasParam ? param : 0);
         consumeSkip();
@@ -777,6 +967,20 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
 
     if (s.dest == Dest::Skip)
         return;
+    if (s.dest == Dest::ListTable && word == "leveltext" && !m_currentList.levelAffixes.isEmpty()) {
+        s.dest = Dest::LevelText;
+        s.levelTextGroup = true;
+        m_levelText.clear();
+        return;
+    }
+    if (s.dest == Dest::LevelText) {
+        if (word == "u" && hasParam) {
+            if (m_levelText.size() < 64)
+                m_levelText.append(QChar(char16_t(param & 0xFFFF)));
+            m_pendingSkip = s.unicodeSkip;
+        }
+        return;
+    }
     for (const QByteArrayView d : kDestinations) {
         if (word == d) {
             destinationWord(word);
@@ -805,6 +1009,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     }
     for (const QByteArrayView d : kSkipped) {
         if (word == d) {
+            noteSkipped(word);
             s.dest = Dest::Skip;
             return;
         }
@@ -815,6 +1020,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         s.dest = Dest::Text;
         if (word == "fldrslt") {
             const QString inst = m_fieldInstruction.trimmed();
+            if (!inst.isEmpty() && !inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+                lose(QStringLiteral("fields (their results stay as text)"));
             if (inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
                 const qsizetype open = inst.indexOf(QLatin1Char('"'));
                 const qsizetype close = open >= 0 ? inst.indexOf(QLatin1Char('"'), open + 1) : -1;
@@ -833,11 +1040,15 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     if (s.dest == Dest::FontTable) {
         if (word == "f") {
             if (m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty())
-                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset});
+                m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset,
+                                             m_tableEntry.codePage});
             m_tableFont = param;
             m_tableEntry = {};
         } else if (word == "fcharset") {
             m_tableEntry.charset = param;
+        } else if (word == "cpg") {
+            if (TextCodePage::isSupported(param))
+                m_tableEntry.codePage = param;
         } else if (word == "u" && hasParam) {
             if (m_tableEntry.name.size() < kMaxNameLength)
                 m_tableEntry.name.append(QChar(char16_t(param & 0xFFFF)));
@@ -861,8 +1072,12 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         else if (word == "jpegblip")
             m_pictureType = "jpeg";
         else if (word == "emfblip" || word == "wmetafile" || word == "dibitmap" || word == "wbitmap" ||
-                 word == "macpict" || word == "pmmetafile")
+                 word == "macpict" || word == "pmmetafile") {
             m_pictureType.clear();
+            m_pictureKind = word.toByteArray();
+            if (hasParam)
+                m_pictureKind += QByteArray::number(param);
+        }
         else if (word == "picw")
             m_picWidth = param;
         else if (word == "pich")
@@ -883,8 +1098,11 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
             m_currentList = {};
             m_currentListId = 0;
         } else if (word == "listlevel") {
-            if (m_currentList.levelFormats.size() < 9)
+            if (m_currentList.levelFormats.size() < 9) {
                 m_currentList.levelFormats.append(0);
+                m_currentList.levelAffixes.append(std::nullopt);
+            }
+
         } else if ((word == "levelnfc" || word == "levelnfcn") && !m_currentList.levelFormats.isEmpty()) {
             m_currentList.levelFormats.back() = param;
         } else if (word == "listid") {
@@ -932,7 +1150,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     ParaState &p = s.para;
     const bool on = !hasParam || param != 0;
     if (word == "ansicpg") {
-        if (CodePage::isSupported(param))
+        if (TextCodePage::isSupported(param))
             m_documentCodePage = param;
     } else if (word == "mac") {
         m_documentCodePage = 10000;
@@ -954,6 +1172,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         }
     } else if (word == "par") {
         endParagraph();
+    } else if (word == "trowd") {
+        lose(QStringLiteral("tables (their cells stay as text)"));
     } else if (word == "sect" || word == "row" || word == "nestrow") {
         if (word != "sect" && m_pending.endsWith(QLatin1Char('\t')))
             m_pending.chop(1); // the tab that ended the row's last cell
@@ -1081,11 +1301,11 @@ bool RtfReader::looksLikeRtf(QByteArrayView data)
     return data.sliced(i).startsWith("{\\rtf");
 }
 
-void RtfReader::read(QByteArrayView data, QTextDocument &document) const
+RtfReader::Result RtfReader::read(QByteArrayView data, QTextDocument &document) const
 {
     if (!looksLikeRtf(data))
         throw GlimError(QStringLiteral("The file is not in the rich text format."));
-    const int codePage = CodePage::isSupported(m_defaultCodePage) ? m_defaultCodePage : 1252;
+    const int codePage = TextCodePage::isSupported(m_defaultCodePage) ? m_defaultCodePage : 1252;
     // Loading is not an edit: no undo steps, and one change notice at the end
     // instead of one per inserted piece.
     const bool undo = document.isUndoRedoEnabled();
@@ -1096,4 +1316,5 @@ void RtfReader::read(QByteArrayView data, QTextDocument &document) const
     parser.run();
     batch.endEditBlock();
     document.setUndoRedoEnabled(undo);
+    return {parser.documentCodePage(), parser.losses()};
 }

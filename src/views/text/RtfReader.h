@@ -1,25 +1,41 @@
 #pragma once
 
 #include <QByteArrayView>
+#include <QStringList>
 
 class QTextDocument;
 
 // Reads rich text (RTF 1.x, as word processors and rich edit controls write it) into a
 // QTextDocument: fonts, colours, character and paragraph formatting, bullets and numbered lists,
-// tabs, line breaks, Unicode and code-page characters, and PNG/JPEG pictures. Everything else is
-// skipped. Damaged input gives a best-effort document; nesting, sizes and work are bounded by the
+// tabs, line breaks, Unicode and code-page characters, PNG/JPEG pictures and WMF/EMF pictures
+// (kept as their bytes). Everything else is skipped and named in the result. Damaged input gives a best-effort document; nesting, sizes and work are bounded by the
 // input's own size.
 class RtfReader
 {
 public:
+    // Properties of a picture's image format that keep a metafile picture as it was in the file
+    // (it is shown drawn into an image): its bytes, its \pict kind such as "wmetafile8", and its
+    // \picw and \pich.
+    static constexpr int kOriginalPictureBytes = 0x100000 + 1; // QTextFormat::UserProperty + 1
+    static constexpr int kOriginalPictureKind = 0x100000 + 2;
+    static constexpr int kOriginalPictureWidth = 0x100000 + 3;
+    static constexpr int kOriginalPictureHeight = 0x100000 + 4;
+
     // The code page of \'hh bytes when the file names none (its \ansicpg or its fonts' charsets).
     explicit RtfReader(int defaultCodePage = 1252) : m_defaultCodePage(defaultCodePage) {}
 
     // True when the data starts like an RTF file ("{\rtf", after blanks).
     static bool looksLikeRtf(QByteArrayView data);
 
+    struct Result {
+        int codePage = 1252; // the file's code page of \'hh bytes: its \ansicpg, else the default
+        // What the file holds that the document cannot (such as "embedded objects"), in the
+        // order first met, for the question before a save that would lose it.
+        QStringList losses;
+    };
+
     // Replaces the document's content. Throws GlimError when the data is not RTF at all.
-    void read(QByteArrayView data, QTextDocument &document) const;
+    Result read(QByteArrayView data, QTextDocument &document) const;
 
 private:
     int m_defaultCodePage;

@@ -1,7 +1,8 @@
 #include "views/text/RtfWriter.h"
 
 #include "core/Rounding.h"
-#include "views/text/CodePage.h"
+#include "views/text/RtfReader.h"
+#include "views/text/TextCodePage.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -42,33 +43,53 @@ int levelFormat(QTextListFormat::Style style)
     }
 }
 
-const char *pnStyleWord(QTextListFormat::Style style)
-{
-    switch (style) {
-    case QTextListFormat::ListUpperRoman:
-        return "\\pnucrm";
-    case QTextListFormat::ListLowerRoman:
-        return "\\pnlcrm";
-    case QTextListFormat::ListUpperAlpha:
-        return "\\pnucltr";
-    case QTextListFormat::ListLowerAlpha:
-        return "\\pnlcltr";
-    default:
-        return "\\pndec";
-    }
-}
-
 bool isBullet(QTextListFormat::Style style)
 {
     return levelFormat(style) == 23;
 }
 
+// The font charset that tells readers which code page the \'hh bytes of a font are in.
+int charsetForCodePage(int codePage)
+{
+    switch (codePage) {
+    case 932:
+        return 128;
+    case 936:
+        return 134;
+    case 949:
+        return 129;
+    case 950:
+        return 136;
+    case 874:
+        return 222;
+    case 1250:
+        return 238;
+    case 1251:
+        return 204;
+    case 1253:
+        return 161;
+    case 1254:
+        return 162;
+    case 1255:
+        return 177;
+    case 1256:
+        return 178;
+    case 1257:
+        return 186;
+    case 1258:
+        return 163;
+    case 10000:
+        return 77;
+    default:
+        // Western, and the DOS pages, which have no charset of their own: \ansicpg tells.
+        return 0;
+    }
+}
+
 class Writer
 {
 public:
-    explicit Writer(const QTextDocument &document) : m_document(document), m_ansi(*CodePage::byNumber(1252))
-    {
-    }
+    Writer(const QTextDocument &document, TextCodePage page) : m_document(document), m_ansi(std::move(page)) {}
     QByteArray run();
 
 private:
@@ -82,7 +103,7 @@ private:
     QString defaultFamily() const;
 
     const QTextDocument &m_document;
-    CodePage m_ansi;
+    TextCodePage m_ansi;
     QStringList m_fonts;
     QList<QColor> m_colors;
     QList<QTextList *> m_lists;
@@ -138,11 +159,12 @@ void Writer::collect()
     }
 }
 
-// Escapes text: ASCII as is, Windows-1252 characters as \'hh, anything else as \uN with a '?'
-// for readers that do not know Unicode.
+// Escapes text: ASCII as is, characters of the code page as \'hh bytes, anything else as \uN
+// with the closest character of the page for readers that do not know Unicode.
 void Writer::writeText(QStringView text, QByteArray &out) const
 {
-    for (const QChar ch : text) {
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
         const char16_t c = ch.unicode();
         switch (c) {
         case '\\':
@@ -179,21 +201,52 @@ void Writer::writeText(QStringView text, QByteArray &out) const
         }
         if (c >= 0x20 && c < 0x80) {
             out += char(c);
-        } else if (const int b = m_ansi.byteOf(c); b >= 0xA0 || (b >= 0x80 && (c >= 0x100))) {
-            // Bytes of the 0x80-0x9F row only for the characters 1252 defines there, never for
-            // the C1 controls that stand for undefined bytes.
+            continue;
+        }
+        // Never the bytes of the C1 controls and private-use characters that stand for bytes a
+        // single-byte page leaves undefined: other readers would show something else.
+        const bool placeholder = (c >= 0x80 && c < 0xA0) || (c >= 0xF700 && c < 0xF800);
+        const QByteArray bytes = placeholder || ch.isSurrogate() ? QByteArray() : m_ansi.bytesOf(text.sliced(i, 1));
+        if (!bytes.isEmpty() && static_cast<uchar>(bytes[0]) >= 0x80) {
+            for (const char b : bytes) {
+                out += "\\'";
+                out += QByteArray::number(static_cast<uchar>(b), 16).rightJustified(2, '0');
+            }
+            continue;
+        }
+        out += "\\u";
+        out += QByteArray::number(static_cast<short>(c));
+        const uchar fallback = ch.isSurrogate() ? uchar('?') : m_ansi.fallbackByte(c);
+        if (fallback >= 0x80) {
             out += "\\'";
-            out += QByteArray::number(b, 16).rightJustified(2, '0');
-        } else {
-            out += "\\u";
-            out += QByteArray::number(static_cast<short>(c));
+            out += QByteArray::number(fallback, 16).rightJustified(2, '0');
+        } else if (fallback < 0x20 || fallback == '\\' || fallback == '{' || fallback == '}') {
             out += '?';
+        } else {
+            out += char(fallback);
         }
     }
 }
 
 void Writer::writeImage(const QTextImageFormat &format, QByteArray &out)
 {
+    const QByteArray original = format.property(RtfReader::kOriginalPictureBytes).toByteArray();
+    const QByteArray kind = format.property(RtfReader::kOriginalPictureKind).toString().toLatin1();
+    if (!original.isEmpty() && (kind.startsWith("wmetafile") || kind == "emfblip")) {
+        // A metafile goes back as the bytes it came with.
+        out += "{\\pict\\" + kind + "\\picw" +
+               QByteArray::number(format.property(RtfReader::kOriginalPictureWidth).toInt()) + "\\pich" +
+               QByteArray::number(format.property(RtfReader::kOriginalPictureHeight).toInt()) + "\\picwgoal" +
+               QByteArray::number(pixelsToTwips(format.width())) + "\\pichgoal" +
+               QByteArray::number(pixelsToTwips(format.height())) + "\n";
+        const QByteArray hex = original.toHex();
+        for (qsizetype i = 0; i < hex.size(); i += 128) {
+            out += hex.mid(i, 128);
+            out += '\n';
+        }
+        out += "}";
+        return;
+    }
     const QVariant resource = m_document.resource(QTextDocument::ImageResource, QUrl(format.name()));
     QImage image = qvariant_cast<QImage>(resource);
     if (image.isNull())
@@ -299,25 +352,15 @@ void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
         out += "\\tx" + QByteArray::number(pixelsToTwips(tab.position));
     }
     if (list) {
-        const QTextListFormat lf = list->format();
         const int number = int(m_lists.indexOf(list)) + 1;
         out += "\\ls" + QByteArray::number(number) + "\\ilvl" + QByteArray::number(level);
-        // Readers that know neither list form show the \listtext; rich edit controls read \pn.
+        // What readers that know no list table show in front of the paragraph.
         out += "{\\listtext\\pard\\plain ";
-        if (isBullet(lf.style()))
+        if (isBullet(list->format().style()))
             out += "\\u8226?";
         else
             writeText(list->itemText(block), out);
         out += "\\tab}";
-        if (isBullet(lf.style())) {
-            out += "{\\*\\pn\\pnlvlblt\\pnf0\\pnindent360{\\pntxtb\\u8226?}}";
-        } else {
-            out += "{\\*\\pn\\pnlvlbody\\pnindent360\\pnstart1";
-            out += pnStyleWord(lf.style());
-            out += "{\\pntxta ";
-            writeText(lf.numberSuffix(), out);
-            out += "}}";
-        }
     }
     // No blank here: every fragment starts with '{', which also ends the last control word.
     for (auto it = block.begin(); !it.atEnd(); ++it)
@@ -332,9 +375,10 @@ QByteArray Writer::run()
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
         writeBlock(block, body);
 
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl";
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff0\\uc1\n{\\fonttbl";
+    const QByteArray charset = QByteArray::number(charsetForCodePage(m_ansi.number()));
     for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset0 ";
+        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + charset + " ";
         writeText(m_fonts[i], out);
         out += ";}";
     }
@@ -344,18 +388,37 @@ QByteArray Writer::run()
                QByteArray::number(c.blue()) + ";";
     out += "}\n";
     if (!m_lists.isEmpty()) {
+        // One list definition per list of the document, so that each numbers on by itself as
+        // it does here. A nested list is a list of its own at a deeper level: all nine levels
+        // are defined alike, and the paragraphs name theirs with \ilvl.
         out += "{\\*\\listtable";
         for (qsizetype i = 0; i < m_lists.size(); ++i) {
             const QTextListFormat lf = m_lists[i]->format();
             const int nfc = levelFormat(lf.style());
-            out += "{\\list\\listtemplateid" + QByteArray::number(i + 1) + "\\listsimple";
-            out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
-                   QByteArray::number(nfc) + "\\leveljc0\\levelstartat1\\levelfollow0";
-            if (nfc == 23)
-                out += "{\\leveltext\\'01\\u8226?;}{\\levelnumbers;}";
-            else
-                out += "{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}";
-            out += "\\fi-360\\li" + QByteArray::number(720 * std::clamp(lf.indent(), 1, 9)) + "}";
+            out += "\n{\\list\\listtemplateid" + QByteArray::number(i + 1);
+            for (int level = 0; level < 9; ++level) {
+                out += "{\\listlevel\\levelnfc" + QByteArray::number(nfc) + "\\levelnfcn" +
+                       QByteArray::number(nfc) + "\\leveljc0\\leveljcn0\\levelfollow0\\levelstartat1";
+                if (nfc == 23) {
+                    out += "{\\leveltext\\'01\\u8226 ?;}{\\levelnumbers;}";
+                } else {
+                    // The number of this level alone, between the list's prefix and suffix.
+                    // A list that never set its suffix shows ".".
+                    const QString numberSuffix = lf.hasProperty(QTextFormat::ListNumberSuffix)
+                                                     ? lf.numberSuffix()
+                                                     : QStringLiteral(".");
+                    QByteArray prefix;
+                    writeText(lf.numberPrefix(), prefix);
+                    QByteArray suffix;
+                    writeText(numberSuffix, suffix);
+                    const int length = int(lf.numberPrefix().size() + 1 + numberSuffix.size());
+                    const int at = int(lf.numberPrefix().size()) + 1;
+                    auto hex = [](int v) { return QByteArray::number(std::clamp(v, 0, 255), 16).rightJustified(2, '0'); };
+                    out += "{\\leveltext\\'" + hex(length) + prefix + "\\'" + hex(level) + suffix +
+                           ";}{\\levelnumbers\\'" + hex(at) + ";}";
+                }
+                out += "\\fi-360\\li" + QByteArray::number(720 * (level + 1)) + "}";
+            }
             out += "\\listid" + QByteArray::number(i + 1) + "}";
         }
         out += "}\n{\\*\\listoverridetable";
@@ -372,7 +435,9 @@ QByteArray Writer::run()
 
 } // namespace
 
+RtfWriter::RtfWriter(int codePage) : m_codePage(TextCodePage::isSupported(codePage) ? codePage : 1252) {}
+
 QByteArray RtfWriter::write(const QTextDocument &document) const
 {
-    return Writer(document).run();
+    return Writer(document, *TextCodePage::byNumber(m_codePage)).run();
 }

@@ -10,5 +10,11 @@ class QTextDocument;
 class RtfWriter
 {
 public:
+    // Text goes out in codePage (a single- or double-byte page of TextCodePage; 1252 when that
+    // is not supported); what the page lacks is written as \u escapes.
+    explicit RtfWriter(int codePage = 1252);
     QByteArray write(const QTextDocument &document) const;
+
+private:
+    int m_codePage;
 };

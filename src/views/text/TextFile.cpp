@@ -11,6 +11,8 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QVariant>
+#include <memory>
 
 namespace
 {
@@ -23,7 +25,46 @@ QString shown(const QString &path)
     return QDir::toNativeSeparators(path);
 }
 
+// The rich text file a document was read from, kept with the document.
+struct RichSource {
+    QByteArray bytes;
+    int codePage = 1252;
+    QStringList losses;
+    // The document as read: it counts as unedited while it is unmodified and has neither
+    // another revision nor other text (a document cleared for a new text keeps its revision).
+    int revision = 0;
+    QString text;
+};
+
+constexpr char kRichSource[] = "glimmerRichSource";
+
+void forgetRichSource(QTextDocument &document)
+{
+    document.setProperty(kRichSource, QVariant());
+}
+
+void rememberRichSource(QTextDocument &document, QByteArray bytes, const RtfReader::Result &result)
+{
+    auto source = std::make_shared<const RichSource>(
+        RichSource{std::move(bytes), result.codePage, result.losses, document.revision(),
+                   TextFile::plainText(document)});
+    document.setProperty(kRichSource, QVariant::fromValue(source));
+}
+
+std::shared_ptr<const RichSource> richSource(const QTextDocument &document)
+{
+    return document.property(kRichSource).value<std::shared_ptr<const RichSource>>();
+}
+
+bool unedited(const QTextDocument &document, const RichSource &source)
+{
+    return !document.isModified() && document.revision() == source.revision &&
+           TextFile::plainText(document) == source.text;
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(std::shared_ptr<const RichSource>)
 
 TextFile::Kind TextFile::kindForName(const QString &fileName)
 {
@@ -74,25 +115,29 @@ void TextFile::setPlainText(QTextDocument &document, const QString &text)
 TextFileFormat TextFile::loadPlain(const QString &path, QTextDocument &document, int ansiCodePage)
 {
     const DecodedText decoded = PlainTextCodec::decode(readBytes(path), ansiCodePage);
+    forgetRichSource(document);
     setPlainText(document, decoded.text);
     return decoded.format;
 }
 
 void TextFile::loadRich(const QString &path, QTextDocument &document, int ansiCodePage)
 {
-    const QByteArray bytes = readBytes(path);
-    RtfReader(ansiCodePage).read(bytes, document);
+    QByteArray bytes = readBytes(path);
+    const RtfReader::Result result = RtfReader(ansiCodePage).read(bytes, document);
+    rememberRichSource(document, std::move(bytes), result);
 }
 
 TextFile::Loaded TextFile::load(const QString &path, QTextDocument &document, int ansiCodePage)
 {
     Loaded loaded;
-    const QByteArray bytes = readBytes(path);
+    QByteArray bytes = readBytes(path);
     if (kindForName(path) == Kind::Rich && RtfReader::looksLikeRtf(bytes)) {
-        RtfReader(ansiCodePage).read(bytes, document);
+        const RtfReader::Result result = RtfReader(ansiCodePage).read(bytes, document);
+        rememberRichSource(document, std::move(bytes), result);
         loaded.kind = Kind::Rich;
         return loaded;
     }
+    forgetRichSource(document);
     // A ".rtf" that holds no rich text is shown as the text it is, as a rich edit control does.
     const DecodedText decoded = PlainTextCodec::decode(bytes, ansiCodePage);
     setPlainText(document, decoded.text);
@@ -101,15 +146,33 @@ TextFile::Loaded TextFile::load(const QString &path, QTextDocument &document, in
 }
 
 TextFileFormat TextFile::savePlain(const QString &path, const QTextDocument &document,
-                                   const TextFileFormat &format)
+                                   const TextFileFormat &format, PlainTextCodec::Missing missing)
 {
     TextFileFormat written;
-    const QByteArray bytes = PlainTextCodec::encode(plainText(document), format, &written);
+    const QByteArray bytes = PlainTextCodec::encode(plainText(document), format, missing, &written);
     writeBytes(path, bytes);
     return written;
 }
 
-void TextFile::saveRich(const QString &path, const QTextDocument &document)
+void TextFile::saveRich(const QString &path, QTextDocument &document, int ansiCodePage)
 {
-    writeBytes(path, RtfWriter().write(document));
+    const std::shared_ptr<const RichSource> source = richSource(document);
+    if (source && unedited(document, *source)) {
+        writeBytes(path, source->bytes);
+        return;
+    }
+    const int codePage = source ? source->codePage : ansiCodePage;
+    QByteArray bytes = RtfWriter(codePage).write(document);
+    writeBytes(path, bytes);
+    // The file now holds what the document shows, so a later save loses nothing more.
+    rememberRichSource(document, std::move(bytes), RtfReader::Result{codePage, {}});
+    document.setModified(false);
+}
+
+QStringList TextFile::richLosses(const QTextDocument &document)
+{
+    const std::shared_ptr<const RichSource> source = richSource(document);
+    if (!source || unedited(document, *source))
+        return {};
+    return source->losses;
 }

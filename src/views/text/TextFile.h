@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QTextDocument;
 
@@ -27,13 +28,21 @@ public:
     // \'hh bytes and non-UTF-8 text read in ansiCodePage.
     static Loaded load(const QString &path, QTextDocument &document, int ansiCodePage);
     static TextFileFormat loadPlain(const QString &path, QTextDocument &document, int ansiCodePage);
+    // Remembers with the document the file's bytes, its code page and what the document could not
+    // take from it (see richLosses and saveRich).
     static void loadRich(const QString &path, QTextDocument &document, int ansiCodePage);
 
     // Saves as plain text in format and returns the format written (UTF-8 when the code page
     // lacks a character of the text).
     static TextFileFormat savePlain(const QString &path, const QTextDocument &document,
-                                    const TextFileFormat &format);
-    static void saveRich(const QString &path, const QTextDocument &document);
+                                    const TextFileFormat &format,
+                                    PlainTextCodec::Missing missing = PlainTextCodec::Missing::WriteUtf8);
+    // An unedited rich text is written back as the very bytes it was read from; an edited one in
+    // the code page it was read in (ansiCodePage for a text that came from no rich text file).
+    static void saveRich(const QString &path, QTextDocument &document, int ansiCodePage = 1252);
+    // What saving the document as rich text would lose of the file it was read from: nothing for
+    // an unedited one (its bytes are written back), else what the reader could not keep.
+    static QStringList richLosses(const QTextDocument &document);
 
     // The document's text with '\n' between lines, keeping every character (no-break spaces too).
     static QString plainText(const QTextDocument &document);
