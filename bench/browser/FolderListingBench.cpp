@@ -131,7 +131,7 @@ void BM_FillFileList(benchmark::State &state)
 {
     const QString path = bigFolder().path();
     FileListModel model;
-    const LinuxFolders disk;
+    const LinuxFolders disk{};
     for (auto _ : state) {
         const FolderListing listing(disk);
         model.setEntries(listing.list(path, 6));

@@ -26,7 +26,7 @@ QStringList fullMap;
 QStringList textMap;
 QStringList zonePictures;
 // The zone pictures are all bitmaps; a real look-up all the same, as the program has.
-const LinuxIcons icons;
+const LinuxIcons icons{};
 
 QImage pattern(int w, int h, int seed)
 {

@@ -28,7 +28,7 @@ namespace
 
 QTemporaryDir *tempDir = nullptr;
 QString jpegPath;
-const LinuxIcons icons; // the view route never asks for one
+const LinuxIcons icons{}; // the view route never asks for one
 
 QImage photoLike(int w, int h)
 {

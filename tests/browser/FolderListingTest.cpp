@@ -159,7 +159,7 @@ protected:
         return dir;
     }
 
-    const LinuxFolders disk;
+    const LinuxFolders disk{};
     QTemporaryDir m_tmp;
     int m_next = 0;
 };
@@ -225,7 +225,7 @@ protected:
         ASSERT_TRUE(m_tmp.isValid());
         m_dir = m_tmp.path() + QStringLiteral("/");
     }
-    const LinuxFolders disk;
+    const LinuxFolders disk{};
     QTemporaryDir m_tmp;
     QString m_dir;
 };

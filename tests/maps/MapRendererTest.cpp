@@ -81,7 +81,7 @@ class CentrePlacement : public ::testing::TestWithParam<CentreCase>
 TEST_P(CentrePlacement, naturalSizeCentredInWindowLessSideBarAndCaption)
 {
     const CentreCase c = GetParam();
-    const FakeIcons icons;
+    const FakeIcons icons{};
     // Lines 1-4 say something else; "center" wins.
     const RenderedMap map = RenderMap(filled(c.picture.width(), c.picture.height(), green),
                                       header(1, 2, 3, 4, QStringLiteral("center")), c.window, icons);
@@ -115,7 +115,7 @@ class OtherPlacement : public ::testing::TestWithParam<PlacementWordCase>
 
 TEST_P(OtherPlacement, appliesHeaderLinesOneToFour)
 {
-    const FakeIcons icons;
+    const FakeIcons icons{};
     const RenderedMap map = RenderMap(
         filled(50, 40, green), header(-5, 7, 640, 480, QString::fromUtf8(GetParam().word)), window, icons);
     ASSERT_TRUE(map.surface.has_value());
@@ -290,7 +290,7 @@ TEST_P(AssociatedIconZone, isDrawnAtItsNaturalSizeWithItsOwnAlpha)
     zone[Width] = QStringLiteral("200"); // the record's size plays no part
     zone[Height] = QStringLiteral("150");
     const QImage base = filled(100, 80, green);
-    const LinuxIcons theme;
+    const LinuxIcons theme{};
     const QImage out = rgb32(RenderMap(base, header() + zone, window, theme).image);
 
     const QImage icon = AssociatedIcon::forFile(path);
