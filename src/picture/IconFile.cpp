@@ -2,6 +2,7 @@
 
 #include "core/GlimError.h"
 #include "picture/ByteReader.h"
+#include "picture/PictureBuffer.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -77,10 +78,17 @@ QImage fromBytes(const QByteArray &bytes)
     for (const Entry &e : std::as_const(list)) {
         if (!e.inFile || e.size.isEmpty())
             continue;
+        // An entry (a PNG one above all) may claim any size: only those within the limits are read.
+        try {
+            checkPictureSize(e.size.width(), e.size.height());
+        } catch (const GlimError &) {
+            continue;
+        }
         QBuffer buffer;
         buffer.setData(bytes);
         buffer.open(QIODevice::ReadOnly);
         QImageReader reader(&buffer, "ico");
+        reader.setAllocationLimit(PictureLimits::allocationLimitMB);
         if (!reader.jumpToImage(e.index))
             continue;
         const QImage image = reader.read();

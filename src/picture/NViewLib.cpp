@@ -40,9 +40,7 @@ QImage decodeGif(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > PictureLimits::maxPixels)
-        throw GlimError(QStringLiteral("The picture's size is out of range"));
+    boundReader(reader);
     QImage image = reader.read();
     if (image.isNull())
         throw GlimError(QStringLiteral("Not a valid GIF picture: %1").arg(reader.errorString()));

@@ -1,6 +1,6 @@
 #include "platform/DesktopEntry.h"
 
-#include <QFile>
+#include "platform/fs/UserFile.h"
 
 QStringList DesktopEntry::splitExec(const QString &exec)
 {
@@ -75,8 +75,10 @@ DesktopEntry DesktopEntry::fromText(const QString &text)
 
 DesktopEntry DesktopEntry::fromFile(const QString &filePath)
 {
-    QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > (1 << 20))
+    constexpr qint64 maxBytes = 1 << 20;
+    UserFile f(filePath);
+    QByteArray bytes;
+    if (!f.isOpen() || f.size() > maxBytes || !f.readAll(bytes, maxBytes) || bytes.size() > maxBytes)
         return DesktopEntry();
-    return fromText(QString::fromUtf8(f.readAll()));
+    return fromText(QString::fromUtf8(bytes));
 }

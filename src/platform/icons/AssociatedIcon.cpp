@@ -1,7 +1,8 @@
 #include "platform/icons/AssociatedIcon.h"
 
+#include "platform/fs/UserFile.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -26,10 +27,12 @@ QStringList dataDirs()
 // Icon= of the [Desktop Entry] group: a theme name or an absolute file path.
 QString desktopEntryIcon(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > (1 << 20))
+    constexpr qint64 maxBytes = 1 << 20;
+    UserFile file(path);
+    QByteArray bytes;
+    if (!file.isOpen() || file.size() > maxBytes || !file.readAll(bytes, maxBytes) || bytes.size() > maxBytes)
         return QString();
-    QTextStream in(&file);
+    QTextStream in(bytes);
     bool inEntry = false;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();
