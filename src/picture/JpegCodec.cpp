@@ -147,9 +147,10 @@ bool runDecode(DecodeJob &job)
             jpeg_read_scanlines(&cinfo, rows, count);
         }
     } else {
-        // Adobe's writers store CMYK inverted (0 = full ink) and say so with
-        // their APP14 marker; without it the values are plain ink amounts.
-        const bool inverted = cinfo.saw_Adobe_marker;
+        // CMYK in JPEG files is stored inverted (0 = full ink), the way Adobe's writers
+        // store it and say so with their APP14 marker. Files without the marker, from
+        // other tools and cameras, are almost always inverted too, so they are read the
+        // same way: reading them as plain ink amounts shows a near-black picture.
         JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                     cinfo.output_width * 4, 1);
         while (cinfo.output_scanline < cinfo.output_height) {
@@ -158,10 +159,10 @@ bool runDecode(DecodeJob &job)
             uchar *d = bits + stride * qsizetype(y);
             const JSAMPLE *s = row[0];
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x, s += 4, d += 3) {
-                const unsigned c = inverted ? s[0] : 255u - s[0];
-                const unsigned m = inverted ? s[1] : 255u - s[1];
-                const unsigned ye = inverted ? s[2] : 255u - s[2];
-                const unsigned k = inverted ? s[3] : 255u - s[3];
+                const unsigned c = s[0];
+                const unsigned m = s[1];
+                const unsigned ye = s[2];
+                const unsigned k = s[3];
                 d[0] = mul255(ye, k);
                 d[1] = mul255(m, k);
                 d[2] = mul255(c, k);

@@ -6,6 +6,8 @@
 
 #include <QImageReader>
 
+#include <algorithm>
+
 void checkPictureSize(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0 || width > PictureLimits::maxSide || height > PictureLimits::maxSide ||
@@ -21,6 +23,15 @@ QImage allocatePicture(int width, int height, QImage::Format format)
     if (image.isNull())
         throw GlimError(QStringLiteral("Not enough memory for a picture of %1 x %2").arg(width).arg(height));
     return image;
+}
+
+QImage keepRows(const QImage &image, int firstRow, int rowCount)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        if (y < firstRow || y >= firstRow + rowCount)
+            std::fill_n(reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(), qRgba(0, 0, 0, 0));
+    return out;
 }
 
 void boundReader(QImageReader &reader)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/GlimError.h"
+
 #include <QImage>
 
 // Every decoder of ours allocates its bitmap through allocatePicture, so that a
@@ -20,6 +22,19 @@ void checkPictureSize(qint64 width, qint64 height);
 
 // Throws GlimError when the size is out of range or the memory cannot be had.
 QImage allocatePicture(int width, int height, QImage::Format format);
+
+// A picture file cut before its first complete row: there is nothing to show, and the user
+// is told (files cut later show the rows they hold).
+class NoCompleteRow : public GlimError
+{
+public:
+    using GlimError::GlimError;
+};
+
+// The picture of a file cut short: the first `rows` rows (in top-to-bottom order, or the last
+// ones where the file stores the bottom row first) are kept, the rest made transparent, so it
+// shows the display area's background there. Gives Format_ARGB32.
+QImage keepRows(const QImage &image, int firstRow, int rowCount);
 
 class QImageReader;
 // Bounds a Qt reader the same way: its allocation limit is ours, and the size its header

@@ -246,3 +246,28 @@ TEST(JpegCodec, ClaimsBeyondThePictureLimitsAreRefusedBeforeLibjpegAllocates)
     EXPECT_EQ(JpegCodec::decode(multiScanJpeg(true, 16, 16)).size(), QSize(16, 16));
     EXPECT_EQ(JpegCodec::decode(multiScanJpeg(false, 16, 16)).size(), QSize(16, 16));
 }
+
+// CMYK without Adobe's marker is read inverted, as with it: the same scans give the same
+// picture, and that picture is the one Pillow (and ImageMagick) make of the unmarked file
+// (fixtures in data/, see its MANIFEST.tsv).
+TEST(JpegCodec, CmykWithoutTheAdobeMarkerReadsAsInvertedLikeWithIt)
+{
+    const QString data = QStringLiteral(GLIMMER_SOURCE_DIR "/tests/picture/data/");
+    const QImage marked = JpegCodec::decodeFile(data + QStringLiteral("rose_cmyk_adobe.jpg"));
+    const QImage unmarked = JpegCodec::decodeFile(data + QStringLiteral("rose_cmyk_no_adobe.jpg"));
+    const QImage pillow(data + QStringLiteral("rose_cmyk_no_adobe.pillow.png"));
+    ASSERT_EQ(marked.size(), QSize(70, 46));
+    ASSERT_EQ(pillow.size(), marked.size());
+    EXPECT_EQ(unmarked, marked);
+    int worst = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x) {
+            const QRgb a = marked.pixel(x, y), b = pillow.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_LE(meanAbsDiff(marked, pillow), 1.0);
+    // Read as plain ink amounts, the rose would be near black.
+    EXPECT_GT(qRed(unmarked.pixel(35, 23)), 200);
+}

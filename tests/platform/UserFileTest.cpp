@@ -181,6 +181,7 @@ TEST(UserFile, NoReaderStallsOnAFifo)
         {"x.ico", [&] { LoadPicture(at("x.ico"), PictureRoute::View, icons); }},
         {"x.wmf", [&] { LoadPicture(at("x.wmf"), PictureRoute::View, icons); }},
         {"x.wmf", [&] { Metafile::fromFile(at("x.wmf")); }},
+        {"x.gif", [&] { LoadPicture(at("x.gif"), PictureRoute::Wallpaper, icons); }},
         {"x.txt", [&] { TextFile::readBytes(at("x.txt")); }},
         {"x.rtf", [&] { QTextDocument d; TextFile::load(at("x.rtf"), d, 1252); }},
     };
@@ -190,7 +191,6 @@ TEST(UserFile, NoReaderStallsOnAFifo)
     }
     // The stand-in decoder shows nothing and says nothing; a map or a list that is a FIFO is no map.
     EXPECT_TRUE(NViewLibLoad(at("x.gif")).isNull());
-    EXPECT_TRUE(LoadPicture(at("x.gif"), PictureRoute::Wallpaper, icons)->isEmpty());
     EXPECT_FALSE(HimFile::load(at("x.him"), 1252).has_value());
     EXPECT_FALSE(DesktopEntry::fromFile(at("x.desktop")).valid);
     EXPECT_TRUE(HiddenFiles::listed(dir.path()).isEmpty());
