@@ -1,5 +1,7 @@
 #include "browser/FileListModel.h"
 
+#include "core/FileName.h"
+
 FileListModel::FileListModel(QObject *parent) : QAbstractListModel(parent)
 {
 }
@@ -30,6 +32,9 @@ QVariant FileListModel::data(const QModelIndex &index, int role) const
     const ListEntry &e = m_entries.at(index.row());
     switch (role) {
     case Qt::DisplayRole:
+        // Bytes of the name that are not UTF-8 show as replacement characters; the entry
+        // keeps them, so it opens by the name on disk.
+        return FileName::shown(e.caption);
     case Qt::EditRole:
         return e.caption;
     case Qt::DecorationRole:

@@ -2,6 +2,7 @@
 
 #include "browser/Dispatch.h"
 #include "browser/FileListController.h"
+#include "core/FileName.h"
 #include "core/GlimError.h"
 #include "picture/LoadPicture.h"
 #include "picture/surface/PictureSurface.h"
@@ -101,7 +102,7 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
         if (decision.action == OpenAction::ShowWebPage || decision.action == OpenAction::ShowPicture ||
             decision.action == OpenAction::ShowText) {
             r.setCaption(folder);
-            ui.Edit1->setText(st.cur_file);
+            ui.Edit1->setText(FileName::shown(st.cur_file));
             st.shown_path = target;
         }
         if (trust != EntryTrust::Trusted)

@@ -2,12 +2,15 @@
 
 #include "core/Extension.h"
 #include "core/AtomicWrite.h"
+#include "core/FileName.h"
 #include "core/GlimError.h"
+#include "platform/fs/UserFile.h"
 #include "views/text/CodePage.h"
 #include "views/text/PlainTextCodec.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStringDecoder>
 
 namespace
@@ -114,16 +117,15 @@ QByteArray encode(const QStringList &lines, const HimEncoding &encoding, HimEnco
 
 bool exists(const QString &himPath)
 {
-    return QFileInfo(himPath).isFile();
+    return UserFile::isRegularFile(himPath);
 }
 
 std::optional<HimText> load(const QString &himPath, int ansiCodePage)
 {
     if (!exists(himPath))
         return std::nullopt;
-    QFile file(himPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw GlimError(QStringLiteral("Cannot read %1: %2").arg(himPath, file.errorString()));
+    UserFile file(himPath);
+    file.requireOpen(QStringLiteral("Cannot read %1: %2").arg(FileName::shown(himPath), file.errorString()));
     if (file.size() > maxBytes) {
         HimText tooLarge;
         tooLarge.damage = HimFormat::Damage{
@@ -131,9 +133,9 @@ std::optional<HimText> load(const QString &himPath, int ansiCodePage)
         return tooLarge;
     }
     // Read one byte past the limit: a file that grew after the size check is caught too.
-    const QByteArray bytes = file.read(maxBytes + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw GlimError(QStringLiteral("Cannot read %1: %2").arg(himPath, file.errorString()));
+    QByteArray bytes;
+    if (!file.readAll(bytes, maxBytes))
+        throw GlimError(QStringLiteral("Cannot read %1: %2").arg(FileName::shown(himPath), file.errorString()));
     if (bytes.size() > maxBytes) {
         HimText tooLarge;
         tooLarge.damage = HimFormat::Damage{

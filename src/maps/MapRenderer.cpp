@@ -5,8 +5,8 @@
 #include "core/WinColor.h"
 #include "maps/HimFormat.h"
 #include "picture/LoadPicture.h"
+#include "platform/fs/UserFile.h"
 
-#include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
@@ -95,7 +95,7 @@ void drawPictureZone(QImage &target, const QStringList &lines, int off, const Ic
                      QList<UndrawnZone> &undrawn)
 {
     const QString path = field(lines, off, PicturePath);
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    if (!UserFile::isRegularFile(path))
         return;
     const std::optional<int> left = numberField(lines, off, Left);
     const std::optional<int> top = numberField(lines, off, Top);

@@ -14,7 +14,8 @@
 // which is often a 16 x 16 of 16 colours. Entries whose data lies outside the
 // file are skipped, so a truncated icon still shows the entries it has.
 //
-// Pixel format given: Format_ARGB32 (the AND mask becomes alpha).
+// Pixel format given: Format_ARGB32. The AND mask becomes alpha at every bit depth that has
+// one; a 32-bit entry with a real alpha channel keeps that alpha instead.
 namespace IconFile
 {
 
@@ -24,6 +25,7 @@ struct Entry {
     int bits = 0;
     bool png = false;
     bool inFile = false; // the entry's data lies wholly inside the file
+    qint64 offset = 0;   // where the entry's data starts
 };
 
 // The directory, or an empty list when the bytes are not an icon file.

@@ -10,6 +10,7 @@
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
 #include <jpeglib.h>
+#include <jerror.h>
 
 // libjpeg reports a fatal error by calling error_exit, which must not return.
 // We leave through longjmp back into the one function that made the libjpeg
@@ -75,6 +76,34 @@ bool prepareImage(DecodeJob &job, int width, int height, bool grey)
     }
 }
 
+// The declared size against the picture limits, before libjpeg allocates anything for it:
+// a progressive header of a few hundred bytes can otherwise claim gigabytes of coefficients.
+bool sizeAllowed(DecodeJob &job, JDIMENSION width, JDIMENSION height)
+{
+    try {
+        checkPictureSize(width, height);
+        return true;
+    } catch (const GlimError &e) {
+        *job.failure = e.message();
+        return false;
+    }
+}
+
+// What libjpeg may allocate for a picture of this header: the whole-image coefficient buffer
+// that progressive and multi-scan files need, rows for upsampling and colour conversion, and
+// room for tables. Anything beyond it is a damaged or hostile file.
+long memoryBound(const jpeg_decompress_struct &cinfo)
+{
+    qint64 bytes = 16 << 20;
+    for (int i = 0; i < cinfo.num_components; ++i) {
+        const jpeg_component_info &c = cinfo.comp_info[i];
+        bytes += (qint64(c.width_in_blocks) + c.h_samp_factor) * (qint64(c.height_in_blocks) + c.v_samp_factor) *
+                 DCTSIZE2 * qint64(sizeof(JCOEF));
+    }
+    bytes += qint64(cinfo.image_width) * 4 * 4 * 64;
+    return long(bytes);
+}
+
 inline uint8_t mul255(unsigned a, unsigned b)
 {
     return uint8_t((a * b + 127) / 255);
@@ -91,6 +120,11 @@ bool runDecode(DecodeJob &job)
     jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(job.bytes->constData()),
                  static_cast<unsigned long>(job.bytes->size()));
     jpeg_read_header(&cinfo, TRUE);
+    if (!sizeAllowed(job, cinfo.image_width, cinfo.image_height)) {
+        jpeg_abort_decompress(&cinfo);
+        return false;
+    }
+    cinfo.mem->max_memory_to_use = memoryBound(cinfo);
 
     const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
     const bool grey = cinfo.num_components == 1;
@@ -113,9 +147,10 @@ bool runDecode(DecodeJob &job)
             jpeg_read_scanlines(&cinfo, rows, count);
         }
     } else {
-        // Adobe's writers store CMYK inverted (0 = full ink) and say so with
-        // their APP14 marker; without it the values are plain ink amounts.
-        const bool inverted = cinfo.saw_Adobe_marker;
+        // CMYK in JPEG files is stored inverted (0 = full ink), the way Adobe's writers
+        // store it and say so with their APP14 marker. Files without the marker, from
+        // other tools and cameras, are almost always inverted too, so they are read the
+        // same way: reading them as plain ink amounts shows a near-black picture.
         JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                     cinfo.output_width * 4, 1);
         while (cinfo.output_scanline < cinfo.output_height) {
@@ -124,10 +159,10 @@ bool runDecode(DecodeJob &job)
             uchar *d = bits + stride * qsizetype(y);
             const JSAMPLE *s = row[0];
             for (JDIMENSION x = 0; x < cinfo.output_width; ++x, s += 4, d += 3) {
-                const unsigned c = inverted ? s[0] : 255u - s[0];
-                const unsigned m = inverted ? s[1] : 255u - s[1];
-                const unsigned ye = inverted ? s[2] : 255u - s[2];
-                const unsigned k = inverted ? s[3] : 255u - s[3];
+                const unsigned c = s[0];
+                const unsigned m = s[1];
+                const unsigned ye = s[2];
+                const unsigned k = s[3];
                 d[0] = mul255(ye, k);
                 d[1] = mul255(m, k);
                 d[2] = mul255(c, k);
@@ -196,6 +231,13 @@ QImage decode(const QByteArray &bytes)
     const bool ok = runDecode(job);
     if (job.created)
         jpeg_destroy_decompress(&job.cinfo);
+    if (!ok && failure.isEmpty()) {
+        const int code = job.err.pub.msg_code;
+        if (code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE || code == JERR_TFILE_CREATE)
+            failure = QStringLiteral("The picture needs more memory than a picture of %1 x %2 may take")
+                          .arg(job.cinfo.image_width)
+                          .arg(job.cinfo.image_height);
+    }
     if (!ok)
         throw GlimError(failure.isEmpty() ? QString::fromLocal8Bit(job.err.message) : failure);
     return image;

@@ -7,8 +7,8 @@
 // JPEG through the libjpeg API (libjpeg-turbo), decoded at full size with the
 // library's default settings.
 //
-// Pixel formats given: colour pictures (YCbCr, RGB, CMYK and YCCK, Adobe-inverted
-// or not) Format_BGR888: libjpeg-turbo writes blue-green-red straight into the
+// Pixel formats given: colour pictures (YCbCr, RGB, CMYK and YCCK, the CMYK samples
+// read as inverted with or without Adobe's marker) Format_BGR888: libjpeg-turbo writes blue-green-red straight into the
 // image's rows, so there is no conversion pass and the bitmap is the 24-bit
 // layout the pixel transforms need. Greyscale pictures Format_Indexed8 with a
 // 256-step grey colour table: an 8-bit bitmap with a grey palette, which is what

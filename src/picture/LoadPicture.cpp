@@ -74,7 +74,7 @@ std::optional<Picture> LoadPicture(const QString &path, PictureRoute route, cons
     case PictureDecoder::JpegDecoder:
         return Picture::bitmap(JpegCodec::decodeFile(path));
     case PictureDecoder::NViewLib:
-        return Picture::bitmap(NViewLibLoad(path, 0));
+        return Picture::bitmap(NViewLib::loadFile(path));
     case PictureDecoder::AssociatedIcon:
         return Picture::icon(icons.associatedIcon(path));
     case PictureDecoder::Nothing:

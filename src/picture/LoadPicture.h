@@ -42,7 +42,8 @@ PictureDecoder pictureDecoderFor(const QString &extension, PictureRoute route);
 // reads the file again. The associated icon comes from icons.
 //
 // Throws GlimError with the decoder's message when the picture-file loader, the
-// BMP reader or the JPEG decoder reject the file; NViewLib never throws (an
-// undecodable file gives an empty bitmap), nor does the associated icon (a file
-// without one gives an empty icon).
+// BMP reader or the JPEG decoder reject the file; NViewLib gives an empty bitmap
+// for a file it cannot decode and throws only for a path that is not a regular
+// file or a picture cut before its first complete row; the associated icon never
+// throws (a file without one gives an empty icon).
 std::optional<Picture> LoadPicture(const QString &path, PictureRoute route, const IconLookup &icons);

@@ -1,6 +1,7 @@
 #include "picture/NViewLib.h"
 
 #include "core/Extension.h"
+#include "core/FileName.h"
 #include "core/GlimError.h"
 #include "picture/BmpReader.h"
 #include "picture/IconFile.h"
@@ -10,6 +11,7 @@
 #include "picture/PictureBuffer.h"
 #include "picture/TgaDecoder.h"
 #include "picture/metafile/Metafile.h"
+#include "platform/fs/UserFile.h"
 
 #include <QBuffer>
 #include <QImageReader>
@@ -40,9 +42,7 @@ QImage decodeGif(const QByteArray &bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, "gif");
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() > PictureLimits::maxPixels)
-        throw GlimError(QStringLiteral("The picture's size is out of range"));
+    boundReader(reader);
     QImage image = reader.read();
     if (image.isNull())
         throw GlimError(QStringLiteral("Not a valid GIF picture: %1").arg(reader.errorString()));
@@ -100,15 +100,42 @@ QImage decode(const QByteArray &bytes, const QString &extension)
     // A signature can match by chance (TGA has none at all), so a failed
     // decoder hands on to the next candidate; the first error is the one kept.
     std::optional<GlimError> first;
+    bool cutShort = false;
     for (const Kind kind : std::as_const(kinds)) {
         try {
             return decodeAs(kind, bytes);
+        } catch (const NoCompleteRow &e) {
+            if (!first) {
+                first = e;
+                cutShort = true;
+            }
         } catch (const GlimError &e) {
             if (!first)
                 first = e;
         }
     }
+    if (cutShort)
+        throw NoCompleteRow(first->message());
     throw *first;
+}
+
+QImage loadFile(const QString &path)
+{
+    const QString shown = FileName::shown(path);
+    {
+        const UserFile file(path);
+        if (file.notRegular())
+            throw GlimError(UserFile::notRegularMessage(path));
+    }
+    try {
+        return decode(readPictureFile(path), fileExtension(namePart(path)));
+    } catch (const NoCompleteRow &) {
+        throw GlimError(QStringLiteral("The picture file %1 ends before its first complete row").arg(shown));
+    } catch (const GlimError &) {
+    } catch (const std::bad_alloc &) {
+    } catch (const std::exception &) {
+    }
+    return QImage();
 }
 
 } // namespace NViewLib

@@ -23,6 +23,12 @@ namespace NViewLib
 
 // The same from bytes; throws GlimError (or std::bad_alloc) where NViewLibLoad
 // gives an empty image. extension is lower-case with its dot, e.g. ".tga".
+// NoCompleteRow when the file is a PCX or TGA picture cut before its first row.
 QImage decode(const QByteArray &bytes, const QString &extension);
+
+// NViewLibLoad as LoadPicture uses it: the same empty picture for a file it cannot decode,
+// but a GlimError naming the file for what the user must be told: a path that is not a
+// regular file, and a picture cut before its first complete row.
+QImage loadFile(const QString &path);
 
 } // namespace NViewLib

@@ -53,11 +53,48 @@ QImage fromBytes(const QByteArray &bytes)
         invalid(QStringLiteral("%1 bytes per line cannot hold %2 pixels").arg(bytesPerLine).arg(width));
 
     const qint64 lineBytes = bytesPerLine * planes;
-    const qint64 total = lineBytes * height;
     const qint64 available = in.size() - 128;
-    // A two-byte RLE run yields at most 63 bytes.
-    if ((!rle && available < total) || (rle && available * 63 / 2 < total))
-        invalid(QStringLiteral("the pixel data is cut short"));
+    checkPictureSize(width, height);
+
+    const uint8_t *src = in.data() + 128;
+    qint64 p = 0;
+    std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
+    uint8_t runValue = 0;
+    int runLeft = 0; // runs may cross line ends
+    // The next line into `line`; false when the data ends first.
+    auto readLine = [&]() {
+        if (!rle) {
+            if (available - p < lineBytes)
+                return false;
+            std::copy_n(src + p, lineBytes, line.begin());
+            p += lineBytes;
+            return true;
+        }
+        for (qint64 i = 0; i < lineBytes;) {
+            if (runLeft) {
+                const qint64 n = qMin<qint64>(runLeft, lineBytes - i);
+                std::fill_n(line.begin() + i, n, runValue);
+                i += n;
+                runLeft -= int(n);
+                continue;
+            }
+            if (p >= available)
+                return false;
+            const uint8_t b = src[p++];
+            if (b >= 0xC0) {
+                if (p >= available)
+                    return false;
+                runLeft = b & 0x3F;
+                runValue = src[p++];
+            } else {
+                line[size_t(i++)] = b;
+            }
+        }
+        return true;
+    };
+    // Nothing is allocated for a file that holds no complete line.
+    if (!readLine())
+        throw NoCompleteRow(QStringLiteral("Not a valid PCX picture: the data ends before the first line"));
 
     QImage::Format format =
         colour ? (planes == 3 ? QImage::Format_BGR888 : QImage::Format_ARGB32) : QImage::Format_Indexed8;
@@ -80,37 +117,9 @@ QImage fromBytes(const QByteArray &bytes)
         image.setColorTable(table);
     }
 
-    const uint8_t *src = in.data() + 128;
-    qint64 p = 0;
-    std::vector<uint8_t> line(static_cast<size_t>(lineBytes));
-    uint8_t runValue = 0;
-    int runLeft = 0; // runs may cross line ends
     for (int y = 0; y < height; ++y) {
-        if (rle) {
-            for (qint64 i = 0; i < lineBytes;) {
-                if (runLeft) {
-                    const qint64 n = qMin<qint64>(runLeft, lineBytes - i);
-                    std::fill_n(line.begin() + i, n, runValue);
-                    i += n;
-                    runLeft -= int(n);
-                    continue;
-                }
-                if (p >= available)
-                    invalid(QStringLiteral("the data ends in line %1 of %2").arg(y + 1).arg(height));
-                const uint8_t b = src[p++];
-                if (b >= 0xC0) {
-                    if (p >= available)
-                        invalid(QStringLiteral("the data ends in line %1 of %2").arg(y + 1).arg(height));
-                    runLeft = b & 0x3F;
-                    runValue = src[p++];
-                } else {
-                    line[size_t(i++)] = b;
-                }
-            }
-        } else {
-            std::copy_n(src + p, lineBytes, line.begin());
-            p += lineBytes;
-        }
+        if (y > 0 && !readLine()) // cut short: show the lines it has
+            return keepRows(image, 0, y);
 
         uchar *d = image.scanLine(y);
         const uint8_t *l = line.data();

@@ -15,7 +15,9 @@
 namespace PcxDecoder
 {
 
-// Throws GlimError when the bytes are not a PCX file or the data is cut short.
+// Throws GlimError when the bytes are not a PCX file, NoCompleteRow when the data ends before
+// the first complete line. A file cut later gives the lines it holds, the rest transparent
+// (Format_ARGB32).
 QImage fromBytes(const QByteArray &bytes);
 
 bool looksLikePcx(const QByteArray &bytes);

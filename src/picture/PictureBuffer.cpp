@@ -1,19 +1,45 @@
 #include "picture/PictureBuffer.h"
 
+#include "core/FileName.h"
 #include "core/GlimError.h"
+#include "platform/fs/UserFile.h"
 
-#include <QFile>
+#include <QImageReader>
+
+#include <algorithm>
+
+void checkPictureSize(qint64 width, qint64 height)
+{
+    if (width <= 0 || height <= 0 || width > PictureLimits::maxSide || height > PictureLimits::maxSide ||
+        width * height > PictureLimits::maxPixels)
+        throw GlimError(
+            QStringLiteral("The picture's size (%1 x %2) is out of range").arg(width).arg(height));
+}
 
 QImage allocatePicture(int width, int height, QImage::Format format)
 {
-    if (width <= 0 || height <= 0 || width > PictureLimits::maxSide || height > PictureLimits::maxSide ||
-        qint64(width) * height > PictureLimits::maxPixels)
-        throw GlimError(
-            QStringLiteral("The picture's size (%1 x %2) is out of range").arg(width).arg(height));
+    checkPictureSize(width, height);
     QImage image(width, height, format);
     if (image.isNull())
         throw GlimError(QStringLiteral("Not enough memory for a picture of %1 x %2").arg(width).arg(height));
     return image;
+}
+
+QImage keepRows(const QImage &image, int firstRow, int rowCount)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y)
+        if (y < firstRow || y >= firstRow + rowCount)
+            std::fill_n(reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(), qRgba(0, 0, 0, 0));
+    return out;
+}
+
+void boundReader(QImageReader &reader)
+{
+    reader.setAllocationLimit(PictureLimits::allocationLimitMB);
+    const QSize size = reader.size();
+    if (size.isValid())
+        checkPictureSize(size.width(), size.height());
 }
 
 QImage toBgr24(const QImage &image)
@@ -25,15 +51,18 @@ QImage toBgr24(const QImage &image)
 
 QByteArray readPictureFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw GlimError(QStringLiteral("Cannot open file \"%1\". %2").arg(path, file.errorString()));
+    const QString shown = FileName::shown(path);
+    UserFile file(path);
+    file.requireOpen(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, file.errorString()));
     // No picture we accept needs more than its raw pixels plus headers.
     constexpr qint64 maxFileBytes = PictureLimits::maxPixels * 4 + (1 << 20);
+    const QString tooLarge = QStringLiteral("The file \"%1\" is too large for a picture").arg(shown);
     if (file.size() > maxFileBytes)
-        throw GlimError(QStringLiteral("The file \"%1\" is too large for a picture").arg(path));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw GlimError(QStringLiteral("Cannot read file \"%1\". %2").arg(path, file.errorString()));
+        throw GlimError(tooLarge);
+    QByteArray bytes;
+    if (!file.readAll(bytes, maxFileBytes))
+        throw GlimError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, file.errorString()));
+    if (bytes.size() > maxFileBytes)
+        throw GlimError(tooLarge);
     return bytes;
 }

@@ -4,6 +4,7 @@
 #include "picture/ByteReader.h"
 #include "picture/PictureBuffer.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -78,6 +79,27 @@ int attributesType(ByteReader &in)
     return in.u8(ext + 494);
 }
 
+// How many pixels the data holds, counting no further than `enough`.
+qint64 pixelsAvailable(const uint8_t *data, qint64 available, bool rle, int pixelBytes, qint64 enough)
+{
+    if (!rle)
+        return available / pixelBytes;
+    qint64 p = 0, count = 0;
+    while (count < enough && p < available) {
+        const uint8_t head = data[p++];
+        const int n = (head & 0x7F) + 1;
+        const qint64 need = (head & 0x80) ? pixelBytes : qint64(n) * pixelBytes;
+        if (available - p < need) {
+            if (!(head & 0x80))
+                count += (available - p) / pixelBytes;
+            break;
+        }
+        p += need;
+        count += n;
+    }
+    return count;
+}
+
 } // namespace
 
 namespace TgaDecoder
@@ -109,9 +131,10 @@ QImage fromBytes(const QByteArray &bytes)
     const qint64 dataAt = mapAt + mapBytes;
     const qint64 pixels = qint64(h.width) * h.height;
     const qint64 available = in.size() - dataAt;
-    // A raw file must hold every pixel; an RLE packet gives at most 128 pixels.
-    if (available < 0 || (!rle && available < pixels * pixelBytes) || (rle && available * 128 < pixels))
-        invalid(QStringLiteral("the pixel data is cut short"));
+    checkPictureSize(h.width, h.height);
+    // Nothing is allocated for a file that holds no complete row.
+    if (available < 0 || pixelsAvailable(in.data() + dataAt, available, rle, pixelBytes, h.width) < h.width)
+        throw NoCompleteRow(QStringLiteral("Not a valid TGA picture: the data ends before the first row"));
 
     const int attributes = attributesType(in);
     bool alpha =
@@ -166,31 +189,34 @@ QImage fromBytes(const QByteArray &bytes)
     };
 
     const uint8_t *data = in.data() + dataAt;
+    qint64 i = 0; // pixels stored, in file order
     if (!rle) {
-        for (qint64 i = 0; i < pixels; ++i)
+        const qint64 whole = std::min(pixels, available / pixelBytes);
+        for (; i < whole; ++i)
             store(i, data + i * pixelBytes);
     } else {
         qint64 p = 0;
-        qint64 i = 0;
-        while (i < pixels) {
-            if (p >= available)
-                invalid(QStringLiteral("the RLE data ends after %1 of %2 pixels").arg(i).arg(pixels));
+        while (i < pixels && p < available) {
             const uint8_t head = data[p++];
             const int count = (head & 0x7F) + 1;
             if (head & 0x80) {
                 if (p + pixelBytes > available)
-                    invalid(QStringLiteral("the RLE data ends after %1 of %2 pixels").arg(i).arg(pixels));
+                    break;
                 for (int k = 0; k < count && i < pixels; ++k)
                     store(i++, data + p);
                 p += pixelBytes;
             } else {
-                if (p + qint64(count) * pixelBytes > available)
-                    invalid(QStringLiteral("the RLE data ends after %1 of %2 pixels").arg(i).arg(pixels));
-                for (int k = 0; k < count && i < pixels; ++k)
-                    store(i++, data + p + qint64(k) * pixelBytes);
-                p += qint64(count) * pixelBytes;
+                for (int k = 0; k < count && i < pixels && p + pixelBytes <= available; ++k) {
+                    store(i++, data + p);
+                    p += pixelBytes;
+                }
             }
         }
+    }
+    if (i < pixels) {
+        // Cut short: the complete rows stay, at the top or the bottom as the file stores them.
+        const int rows = int(i / h.width);
+        return keepRows(image, topDown ? 0 : h.height - rows, rows);
     }
 
     // Writers that set alpha bits but leave every alpha byte 0 mean an opaque picture.

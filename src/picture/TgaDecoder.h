@@ -20,7 +20,9 @@
 namespace TgaDecoder
 {
 
-// Throws GlimError when the bytes are not a TGA file or the data is cut short.
+// Throws GlimError when the bytes are not a TGA file, NoCompleteRow when the data ends before
+// the first complete row. A file cut later gives the rows it holds, the rest transparent
+// (Format_ARGB32).
 QImage fromBytes(const QByteArray &bytes);
 
 // A cheap check of the 18-byte header, for telling TGA files (which have no

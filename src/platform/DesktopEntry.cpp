@@ -1,6 +1,7 @@
 #include "platform/DesktopEntry.h"
 
-#include <QFile>
+#include "platform/fs/UserFile.h"
+
 #include <QFileInfo>
 #include <QLocale>
 
@@ -231,8 +232,10 @@ DesktopEntry DesktopEntry::fromText(const QString &text, const QString &location
 
 DesktopEntry DesktopEntry::fromFile(const QString &filePath)
 {
-    QFile f(filePath);
-    if (!f.open(QIODevice::ReadOnly) || f.size() > (1 << 20))
+    constexpr qint64 maxBytes = 1 << 20;
+    UserFile f(filePath);
+    QByteArray bytes;
+    if (!f.isOpen() || f.size() > maxBytes || !f.readAll(bytes, maxBytes) || bytes.size() > maxBytes)
         return DesktopEntry();
-    return fromText(QString::fromUtf8(f.readAll()), QFileInfo(filePath).absoluteFilePath(), QLocale::system().name());
+    return fromText(QString::fromUtf8(bytes), QFileInfo(filePath).absoluteFilePath(), QLocale::system().name());
 }

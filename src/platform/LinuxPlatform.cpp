@@ -1,5 +1,6 @@
 #include "platform/LinuxPlatform.h"
 
+#include "core/FileName.h"
 #include "platform/DesktopEntry.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/SettingsKey.h"
@@ -58,6 +59,12 @@ bool LinuxPlatform::clientPlacementAllowed() const
 
 void LinuxPlatform::openDocument(const QString &target)
 {
+    // A name that is not UTF-8 goes as its own bytes, percent-encoded, or the handler gets another name.
+    if (FileName::hasRawBytes(target)) {
+        const QByteArray bytes = FileName::toBytes(QFileInfo(target).absoluteFilePath());
+        QDesktopServices::openUrl(QUrl::fromEncoded("file://" + bytes.toPercentEncoding("/")));
+        return;
+    }
     // An existing file is always a file, even when its name holds "#" or "?".
     const QUrl url = QFileInfo::exists(target)
                          ? QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath())

@@ -1,8 +1,12 @@
 #include "shell/QtDialogs.h"
 
+#include "picture/PictureBuffer.h"
+#include "platform/fs/UserFile.h"
+
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QGridLayout>
@@ -43,9 +47,16 @@ QMessageBox::Icon boxIcon(Dialogs::Icon icon)
 void showPreview(QLabel *preview, const QString &path)
 {
     constexpr int side = 200;
-    QImageReader reader(path);
+    // Through our opener: a FIFO under the selection must not stall the dialog.
+    const UserFile source(path);
+    QFile file;
+    if (source.isOpen())
+        file.open(source.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    QImageReader reader(&file);
+    reader.setAllocationLimit(PictureLimits::allocationLimitMB);
     QSize size = reader.size();
-    if (!reader.canRead() || !size.isValid()) {
+    if (!source.isOpen() || !reader.canRead() || !size.isValid() ||
+        qint64(size.width()) * size.height() > PictureLimits::maxPixels) {
         preview->setPixmap(QPixmap());
         preview->setText(QString());
         return;

@@ -1,9 +1,11 @@
 #include "shell/TForm1.h"
 
+#include "core/FileName.h"
 #include "browser/FileListController.h"
 #include "browser/HistoryController.h"
 #include "browser/OpenDispatcher.h"
 #include "core/Extension.h"
+#include "core/FileName.h"
 #include "maps/MapEditorController.h"
 #include "maps/MapViewController.h"
 #include "picture/BackgroundController.h"
@@ -268,7 +270,7 @@ void TForm1::relayout()
 
 void TForm1::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    setWindowTitle(FileName::shown(caption));
 }
 
 void TForm1::minimize()

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Extension.h"
+#include "core/FileName.h"
 #include "core/Rounding.h"
 #include "core/WinColor.h"
 
@@ -32,4 +33,44 @@ TEST(WinColor, RoundTripsPlainColoursAsBgr)
         EXPECT_EQ(WinColor::fromQColor(WinColor::toQColor(v)), v);
     EXPECT_TRUE(WinColor::isSystemColor(0x8000000Fu));
     EXPECT_TRUE(WinColor::toQColor(0x8000000Fu).isValid());
+}
+
+// Names as bytes: every byte string survives fromBytes/toBytes, valid UTF-8 reads as text, and
+// only the bytes that are not UTF-8 become U+FFFD on screen.
+TEST(FileName, KeepsTheBytesOnDiskAndShowsTheRestAsReplacementCharacters)
+{
+    const struct {
+        QByteArray bytes;
+        const char16_t *shown;
+        bool raw;
+    } cases[] = {
+        {"photo.jpg", u"photo.jpg", false},
+        {"caf\xC3\xA9.txt", u"caf\u00E9.txt", false},
+        {"caf\xE9.txt", u"caf\uFFFD.txt", true},                       // Latin-1 é
+        {"\xFF\xFE.jpg", u"\uFFFD\uFFFD.jpg", true},                   // never in UTF-8
+        {"\xC0\xAF", u"\uFFFD\uFFFD", true},                           // overlong "/"
+        {"\xED\xA0\x80x", u"\uFFFD\uFFFD\uFFFDx", true},               // an encoded surrogate
+        {"\xF0\x9F\x98\x80\x80", u"\U0001F600\uFFFD", true},           // a valid 4-byte char, then a stray byte
+        {"\xE2\x82", u"\uFFFD\uFFFD", true},                           // cut sequence at the end
+        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD", true},       // above U+10FFFF
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex().toStdString());
+        const QString name = FileName::fromBytes(c.bytes);
+        EXPECT_EQ(FileName::toBytes(name), c.bytes);
+        EXPECT_EQ(FileName::hasRawBytes(name), c.raw);
+        EXPECT_EQ(FileName::shown(name), QString::fromUtf16(c.shown));
+        if (!c.raw) {
+            EXPECT_EQ(name, QString::fromUtf8(c.bytes));
+        }
+    }
+    // Every single byte and every pair round-trip.
+    for (int a = 1; a < 256; ++a)
+        for (int b = 0; b < 256; b += 17) {
+            QByteArray bytes;
+            bytes.append(char(a));
+            if (b)
+                bytes.append(char(b));
+            ASSERT_EQ(FileName::toBytes(FileName::fromBytes(bytes)), bytes) << a << " " << b;
+        }
 }

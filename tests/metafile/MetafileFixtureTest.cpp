@@ -7,6 +7,7 @@
 #include "support/Fixtures.h"
 
 #include "core/GlimError.h"
+#include "picture/Picture.h"
 #include "picture/metafile/Metafile.h"
 
 #include <QFile>
@@ -14,6 +15,8 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <cmath>
+#include <cstdio>
+#include <vector>
 
 namespace
 {
@@ -293,5 +296,76 @@ TEST(MetafileRegressions, FuzzFindingsPlay)
         } catch (const GlimError &e) {
             EXPECT_FALSE(e.message().isEmpty());
         }
+    }
+}
+
+namespace
+{
+
+// The picture cut to its ink, split into its two lines at the emptiest row of the middle
+// third, each line cut to its own ink and averaged down to 48 x 12 cells of grey.
+std::vector<std::vector<double>> lineCells(const QImage &picture)
+{
+    const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+    auto ink = [&](int x, int y) { return 255 - grey.constScanLine(y)[x]; };
+    auto bounds = [&](int top, int bottom) {
+        QRect r;
+        for (int y = top; y < bottom; ++y)
+            for (int x = 0; x < grey.width(); ++x)
+                if (ink(x, y) > 16)
+                    r |= QRect(x, y, 1, 1);
+        return r;
+    };
+    const QRect all = bounds(0, grey.height());
+    int split = all.top() + all.height() / 3;
+    long fewest = -1;
+    for (int y = all.top() + all.height() / 3; y < all.top() + 2 * all.height() / 3; ++y) {
+        long sum = 0;
+        for (int x = 0; x < grey.width(); ++x)
+            sum += ink(x, y);
+        if (fewest < 0 || sum < fewest) {
+            fewest = sum;
+            split = y;
+        }
+    }
+    std::vector<std::vector<double>> lines;
+    for (const QRect &band : {bounds(all.top(), split), bounds(split, all.bottom() + 1)}) {
+        std::vector<double> cells(48 * 12, 0.0), count(48 * 12, 0.0);
+        for (int y = band.top(); y <= band.bottom(); ++y)
+            for (int x = band.left(); x <= band.right(); ++x) {
+                const int cx = (x - band.left()) * 48 / band.width(), cy = (y - band.top()) * 12 / band.height();
+                cells[size_t(cy * 48 + cx)] += ink(x, y);
+                count[size_t(cy * 48 + cx)] += 1;
+            }
+        for (size_t i = 0; i < cells.size(); ++i)
+            cells[i] = count[i] ? cells[i] / count[i] : 0;
+        lines.push_back(cells);
+    }
+    return lines;
+}
+
+} // namespace
+
+// Hebrew and Arabic text records with per-character advances, as LibreOffice writes them: each
+// run is drawn shaped, in reading order and joined, as LibreOffice itself draws the file (not
+// letter by letter, which mirrors the Hebrew and leaves the Arabic unjoined).
+TEST(MetafileFixtures, RightToLeftAndJoinedTextLikeLibreOffice)
+{
+    const QString data = QStringLiteral(GLIMMER_SOURCE_DIR "/tests/metafile/data/");
+    const std::shared_ptr<const Metafile> emf = Metafile::fromFile(data + QStringLiteral("rtl_text_libreoffice.emf"));
+    const QImage ours = renderMetafile(*emf);
+    const QImage reference(data + QStringLiteral("rtl_text_libreoffice.png"));
+    ASSERT_FALSE(reference.isNull());
+    const auto a = lineCells(ours), b = lineCells(reference);
+    ASSERT_EQ(a.size(), 2u);
+    for (size_t line = 0; line < 2; ++line) {
+        double diff = 0;
+        for (size_t i = 0; i < a[line].size(); ++i)
+            diff += std::abs(a[line][i] - b[line][i]);
+        diff /= double(a[line].size());
+        // Fonts and anti-aliasing differ a little (45 here); drawn letter by letter, the mirrored
+        // Hebrew differs by 54 and the unjoined Arabic by 67.
+        EXPECT_LT(diff, 50.0) << (line ? "Arabic" : "Hebrew");
+        std::printf("line %zu: mean cell difference %.1f\n", line, diff);
     }
 }

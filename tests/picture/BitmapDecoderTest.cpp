@@ -5,6 +5,7 @@
 #include "core/GlimError.h"
 #include "picture/BmpReader.h"
 #include "picture/PcxDecoder.h"
+#include "picture/PictureBuffer.h"
 #include "picture/TgaDecoder.h"
 
 #include <gtest/gtest.h>
@@ -247,10 +248,53 @@ TEST(TgaDecoder, AlphaOnlyWhereTheFileMeansIt)
 
 TEST(TgaDecoder, DamagedFilesAreErrors)
 {
-    EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(2, 2, 2, 24, 0).fill(11, 0).data), GlimError);
+    EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(2, 2, 2, 24, 0).fill(5, 0).data), GlimError); // no whole row
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(10, 4, 1, 24, 0).u8(0x82).fill(3, 9).data), GlimError);
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(10, 65535, 65535, 32, 0).u8(0xFF).fill(4, 1).data),
                  GlimError);
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(2, 2, 2, 12, 0).fill(12, 0).data), GlimError);
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(1, 2, 2, 8, 0).fill(4, 0).data), GlimError); // no colour map
+}
+
+// A file cut short shows the rows it holds, in their places, and the rest transparent (the
+// display area's background shows there); a file without one complete row is NoCompleteRow.
+TEST(CutShortPictures, KeepTheirCompleteRowsOnly)
+{
+    // PCX 3 x 3, 8 bits grey (no palette at the end), RLE: two whole lines and a part.
+    Bytes pcx = pcxHeader(3, 3, 8, 1, 3);
+    pcx.u8(0x10).u8(0x20).u8(0x30).u8(0xC3).u8(0x40).u8(0x50);
+    // TGA 2 x 3 24-bit bottom-left raw: the bottom row and half the middle one.
+    Bytes tgaRaw = tgaHeader(2, 2, 3, 24, 0);
+    tgaRaw.u8(1).u8(2).u8(3).u8(4).u8(5).u8(6).u8(7).u8(8).u8(9);
+    // TGA 2 x 3 24-bit top-left RLE: a run of 3 pixels (one row and a half), then the data ends.
+    Bytes tgaRle = tgaHeader(10, 2, 3, 24, 0x20);
+    tgaRle.u8(0x82).u8(10).u8(20).u8(30).u8(0x01).u8(1);
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        bool tga;
+        int firstRow, rows;
+        QRgb first; // the colour of the first kept row's first pixel
+    } cases[] = {
+        {"PCX RLE", pcx.data, false, 0, 2, qRgb(0x10, 0x10, 0x10)},
+        {"TGA raw bottom-left", tgaRaw.data, true, 2, 1, qRgb(3, 2, 1)},
+        {"TGA RLE top-left", tgaRle.data, true, 0, 1, qRgb(30, 20, 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QImage image = c.tga ? TgaDecoder::fromBytes(c.bytes) : PcxDecoder::fromBytes(c.bytes);
+        ASSERT_EQ(image.height(), 3);
+        EXPECT_EQ(image.format(), QImage::Format_ARGB32);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const bool kept = y >= c.firstRow && y < c.firstRow + c.rows;
+                EXPECT_EQ(qAlpha(image.pixel(x, y)), kept ? 255 : 0) << x << "," << y;
+            }
+        EXPECT_EQ(image.pixel(0, c.firstRow), c.first);
+    }
+    Bytes noRow = pcxHeader(3, 3, 8, 1, 3);
+    noRow.u8(0x10).u8(0x20);
+    EXPECT_THROW(PcxDecoder::fromBytes(noRow.data), NoCompleteRow);
+    EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(2, 2, 3, 24, 0).fill(5, 0).data), NoCompleteRow);
+    EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(10, 2, 3, 24, 0).u8(0x80).u8(1).data), NoCompleteRow);
 }

@@ -69,9 +69,9 @@ const Damaged damagedCases[] = {
     {"truncated_jpeg.jpg", false, 100, 100, "libjpeg warns about the early end and fills the rest"},
     {"camera_hsv_cut.jpg", false, 320, 240, "libjpeg warns about the early end and fills the rest"},
     {"aero_cut.gif", false, 350, 189, "only later frames are missing; the first is whole"},
-    {"allegro_cut.pcx", true, 0, 0, "RLE data ends in the middle of the picture"},
-    {"cross_scan_line_truncated.tga", true, 0, 0, "RLE data ends early"},
-    {"texture_cut.tga", true, 0, 0, "RLE data ends early"},
+    {"allegro_cut.pcx", false, 320, 200, "RLE data ends in the middle: the rows it holds"},
+    {"cross_scan_line_truncated.tga", false, 64, 64, "RLE data ends early: the rows it holds"},
+    {"texture_cut.tga", false, 64, 64, "RLE data ends early: the rows it holds"},
     // The 32 x 32 4-bit entry lies wholly inside the cut file; only the 32 x 32
     // 8-bit one is cut, so the largest readable entry is 32 x 32.
     {"box-install_cut.ico", false, 32, 32, "the largest entry that lies in the file"},
@@ -261,5 +261,45 @@ TEST(FixtureManifest, PixelsMatchAnIndependentDecoder)
                         << "sample " << i << std::hex << " ours 0x" << a << " reference 0x" << b;
             }
         }
+    }
+}
+
+// The cut fixtures show the rows they hold, pixel for pixel as Pillow 9.4 decodes them with
+// ImageFile.LOAD_TRUNCATED_IMAGES (sums of red, green and blue over those rows), and
+// nothing elsewhere.
+TEST(FixtureManifest, CutPicturesShowTheRowsTheyHoldAsPillowDoes)
+{
+    GLIMMER_REQUIRE_FIXTURES();
+    const struct {
+        const char *file;
+        int firstRow, rows;
+        qint64 sum[3];
+    } cases[] = {
+        {"allegro_cut.pcx", 0, 116, {4417743, 4417743, 4417743}}, // no palette left: grey
+        {"cross_scan_line_truncated.tga", 1, 63, {0, 0, 0}},
+        {"texture_cut.tga", 32, 32, {346365, 346365, 28688}}, // bottom-left: the bottom half
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::optional<Picture> p =
+            LoadPicture(fixturesDir() + u'/' + QLatin1String(c.file), PictureRoute::View, desktopIcons);
+        ASSERT_TRUE(p);
+        const QImage image = p->image();
+        qint64 sum[3] = {0, 0, 0};
+        for (int y = 0; y < image.height(); ++y) {
+            const bool kept = y >= c.firstRow && y < c.firstRow + c.rows;
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                ASSERT_EQ(qAlpha(px), kept ? 255 : 0) << x << "," << y;
+                if (kept) {
+                    sum[0] += qRed(px);
+                    sum[1] += qGreen(px);
+                    sum[2] += qBlue(px);
+                }
+            }
+        }
+        EXPECT_EQ(sum[0], c.sum[0]);
+        EXPECT_EQ(sum[1], c.sum[1]);
+        EXPECT_EQ(sum[2], c.sum[2]);
     }
 }

@@ -7,6 +7,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <sys/resource.h>
+
 namespace
 {
 
@@ -150,4 +155,119 @@ TEST(JpegCodec, HugeClaimedSizeIsAnError)
     jpeg[sof + 7] = char(0xEA);
     jpeg[sof + 8] = char(0x60);
     EXPECT_THROW(JpegCodec::decode(jpeg), GlimError);
+}
+
+namespace
+{
+
+// A 16 x 16 JPEG written by libjpeg itself: progressive, or baseline with one scan per
+// component (both keep the whole picture's coefficients in memory while decoding), with the
+// frame header then claiming width x height.
+QByteArray multiScanJpeg(bool progressive, int width, int height)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = 16;
+    cinfo.image_height = 16;
+    cinfo.input_components = 3;
+    cinfo.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_scan_info scans[3];
+    if (progressive) {
+        jpeg_simple_progression(&cinfo);
+    } else {
+        for (int c = 0; c < 3; ++c)
+            scans[c] = jpeg_scan_info{1, {c, 0, 0, 0}, 0, 63, 0, 0};
+        cinfo.scan_info = scans;
+        cinfo.num_scans = 3;
+    }
+    jpeg_start_compress(&cinfo, TRUE);
+    unsigned char row[16 * 3] = {};
+    JSAMPROW rows[1] = {row};
+    while (cinfo.next_scanline < cinfo.image_height)
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray jpeg(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    const qsizetype sof = jpeg.indexOf(QByteArray(progressive ? "\xFF\xC2" : "\xFF\xC0", 2));
+    if (sof > 0) {
+        jpeg[sof + 5] = char(height >> 8);
+        jpeg[sof + 6] = char(height);
+        jpeg[sof + 7] = char(width >> 8);
+        jpeg[sof + 8] = char(width);
+    }
+    return jpeg;
+}
+
+// In a child process: decodes under the memory cap and exits 0 when the error is ours.
+int decodeUnderCap(const QByteArray &jpeg, int width, int height)
+{
+#if !defined(__SANITIZE_ADDRESS__)
+    const rlimit cap{rlim_t(768) << 20, rlim_t(768) << 20};
+    setrlimit(RLIMIT_DATA, &cap);
+#endif
+    QString message;
+    try {
+        JpegCodec::decode(jpeg);
+    } catch (const GlimError &e) {
+        message = e.message();
+    }
+    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    return message == QStringLiteral("The picture's size (%1 x %2) is out of range").arg(width).arg(height) ? 0 : 1;
+}
+
+} // namespace
+
+// Headers that claim pictures beyond the limits are refused right after the header, before
+// libjpeg allocates the whole-picture coefficient buffer (65500 x 65500 progressive asked
+// for 12.6 GB). The child process runs under a memory cap a few times the program's own, so
+// an allocation made for the claim ends in libjpeg's "Insufficient memory", not our words.
+TEST(JpegCodec, ClaimsBeyondThePictureLimitsAreRefusedBeforeLibjpegAllocates)
+{
+    const struct {
+        bool progressive;
+        int width, height;
+    } cases[] = {{true, 65500, 65500}, {true, 54922, 20994}, {false, 54922, 20994}, {false, 65500, 65500}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.progressive ? "progressive " : "multi-scan ") << c.width << "x"
+                                        << c.height);
+        const QByteArray jpeg = multiScanJpeg(c.progressive, c.width, c.height);
+        ASSERT_LT(jpeg.size(), 1024);
+        EXPECT_EXIT(std::_Exit(decodeUnderCap(jpeg, c.width, c.height)), testing::ExitedWithCode(0),
+                    "out of range");
+    }
+    // The same files at their real size decode.
+    EXPECT_EQ(JpegCodec::decode(multiScanJpeg(true, 16, 16)).size(), QSize(16, 16));
+    EXPECT_EQ(JpegCodec::decode(multiScanJpeg(false, 16, 16)).size(), QSize(16, 16));
+}
+
+// CMYK without Adobe's marker is read inverted, as with it: the same scans give the same
+// picture, and that picture is the one Pillow (and ImageMagick) make of the unmarked file
+// (fixtures in data/, see its MANIFEST.tsv).
+TEST(JpegCodec, CmykWithoutTheAdobeMarkerReadsAsInvertedLikeWithIt)
+{
+    const QString data = QStringLiteral(GLIMMER_SOURCE_DIR "/tests/picture/data/");
+    const QImage marked = JpegCodec::decodeFile(data + QStringLiteral("rose_cmyk_adobe.jpg"));
+    const QImage unmarked = JpegCodec::decodeFile(data + QStringLiteral("rose_cmyk_no_adobe.jpg"));
+    const QImage pillow(data + QStringLiteral("rose_cmyk_no_adobe.pillow.png"));
+    ASSERT_EQ(marked.size(), QSize(70, 46));
+    ASSERT_EQ(pillow.size(), marked.size());
+    EXPECT_EQ(unmarked, marked);
+    int worst = 0;
+    for (int y = 0; y < marked.height(); ++y)
+        for (int x = 0; x < marked.width(); ++x) {
+            const QRgb a = marked.pixel(x, y), b = pillow.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 2);
+    EXPECT_LE(meanAbsDiff(marked, pillow), 1.0);
+    // Read as plain ink amounts, the rose would be near black.
+    EXPECT_GT(qRed(unmarked.pixel(35, 23)), 200);
 }

@@ -1,9 +1,11 @@
 #include "PictureTestUtil.h"
 #include "support/Fixtures.h"
 
+#include "picture/IconFile.h"
 #include "picture/JpegCodec.h"
 #include "picture/NViewLib.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -56,4 +58,45 @@ TEST(NViewLibLoad, ChoosesTheDecoderFromTheContents)
                           readFileBytes(fixturesDir() + u'/' + QString::fromLatin1(c.fixture)));
         EXPECT_EQ(NViewLibLoad(path).size(), c.size);
     }
+}
+
+// The AND mask makes pixels transparent at every depth that has one; a 32-bit entry with a
+// real alpha channel keeps it. Fixtures by icotool, compared with Pillow's decode of them.
+TEST(IconFile, TheAndMaskIsAppliedAtEveryBitDepth)
+{
+    const QString data = QStringLiteral(GLIMMER_SOURCE_DIR "/tests/picture/data/");
+    for (const char *name : {"corner24", "corner32"}) {
+        SCOPED_TRACE(name);
+        QFile f(data + QLatin1String(name) + QStringLiteral(".ico"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QImage icon = IconFile::fromBytes(f.readAll());
+        const QImage pillow =
+            QImage(data + QLatin1String(name) + QStringLiteral(".pillow.png")).convertToFormat(QImage::Format_ARGB32);
+        ASSERT_EQ(icon.size(), QSize(16, 16));
+        ASSERT_EQ(pillow.size(), icon.size());
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const QRgb a = icon.pixel(x, y), b = pillow.pixel(x, y);
+                ASSERT_EQ(qAlpha(a), qAlpha(b)) << x << "," << y;
+                if (qAlpha(b)) {
+                    ASSERT_EQ(a & 0xFFFFFF, b & 0xFFFFFF) << x << "," << y;
+                }
+            }
+        EXPECT_EQ(qAlpha(icon.pixel(0, 0)), 0);
+        EXPECT_EQ(qAlpha(icon.pixel(6, 6)), 255);
+    }
+
+    // 32 bits whose alpha bytes are all 0 (written before icons had alpha): the mask decides.
+    Bytes ico;
+    ico.u16(0).u16(1).u16(1);
+    ico.u8(2).u8(2).u8(0).u8(0).u16(1).u16(32).u32(40 + 16 + 8).u32(22);
+    ico.u32(40).u32(2).u32(4).u16(1).u16(32).u32(0).u32(0).u32(0).u32(0).u32(0).u32(0);
+    for (int i = 0; i < 4; ++i) // blue-green-red-zero pixels, bottom row first
+        ico.u8(10 * i).u8(20 * i).u8(30 + i).u8(0);
+    ico.u32(0x00000000).u32(0x00000080); // bottom row opaque, top row: the left pixel masked
+    const QImage old = IconFile::fromBytes(ico.data);
+    ASSERT_EQ(old.size(), QSize(2, 2));
+    EXPECT_EQ(qAlpha(old.pixel(0, 0)), 0);
+    EXPECT_EQ(old.pixel(1, 0), qRgb(33, 60, 30));
+    EXPECT_EQ(old.pixel(0, 1), qRgb(30, 0, 0));
 }

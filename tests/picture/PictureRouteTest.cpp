@@ -4,6 +4,7 @@
 #include "core/GlimError.h"
 #include "picture/JpegCodec.h"
 #include "picture/LoadPicture.h"
+#include "picture/NViewLib.h"
 #include "picture/PictureBuffer.h"
 #include "platform/icons/LinuxIcons.h"
 
@@ -200,4 +201,32 @@ TEST_F(PictureRouteFiles, PicturesSharePixelsAndGiveBgrRows)
     EXPECT_NEAR(px[0], 90, 3);  // blue
     EXPECT_NEAR(px[1], 40, 3);  // green
     EXPECT_NEAR(px[2], 200, 3); // red
+}
+
+// A PCX or TGA file cut before its first complete row is an error naming the file on every
+// route, though the stand-in decoder itself stays silent; one cut later shows its rows.
+TEST_F(PictureRouteFiles, CutBeforeTheFirstRowIsAnErrorNamingTheFile)
+{
+    QByteArray tga(18, '\0');
+    tga[2] = 2;   // true-colour
+    tga[12] = 4;  // 4 x 2
+    tga[14] = 2;
+    tga[16] = 24;
+    const QString cut = file(QStringLiteral("cut.tga"), tga + QByteArray(6, '\x7F'));
+    for (PictureRoute route : {PictureRoute::View, PictureRoute::MapIcon, PictureRoute::IconSize,
+                               PictureRoute::Clipboard, PictureRoute::Wallpaper}) {
+        try {
+            LoadPicture(cut, route, desktopIcons);
+            ADD_FAILURE() << "no error";
+        } catch (const GlimError &e) {
+            EXPECT_EQ(e.message(), QStringLiteral("The picture file %1 ends before its first complete row").arg(cut));
+        }
+    }
+    EXPECT_TRUE(NViewLibLoad(cut).isNull());
+    const QString oneRow = file(QStringLiteral("half.tga"), tga + QByteArray(12, '\x7F'));
+    const std::optional<Picture> p = LoadPicture(oneRow, PictureRoute::View, desktopIcons);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->size(), QSize(4, 2));
+    EXPECT_EQ(p->image().pixel(0, 1), qRgb(0x7F, 0x7F, 0x7F));
+    EXPECT_EQ(qAlpha(p->image().pixel(0, 0)), 0);
 }

@@ -1,10 +1,14 @@
 #include "core/GlimError.h"
 #include "picture/BmpReader.h"
+#include "picture/JpegCodec.h"
+#include "picture/PictureBuffer.h"
 #include "picture/metafile/MetafileBytes.h"
 #include "picture/metafile/MetafileRecords.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QImage>
+#include <QImageReader>
 
 // Metafile bitmaps are DIBs without the 14-byte file header, often split over two
 // parts of a record (header and pixels). Every size is checked here, so that a
@@ -115,8 +119,28 @@ QImage decode(const Bytes &info, const DibInfo &d, const Bytes &bits, bool *bott
         return img;
     }
     if (d.compression == BiJpeg || d.compression == BiPng) {
-        QImage img = QImage::fromData(bits.p, int(qMin<qsizetype>(bits.n, INT_MAX)),
-                                      d.compression == BiPng ? "PNG" : "JPEG");
+        // The embedded stream has a header of its own, which may claim far more than the DIB's:
+        // it is checked against the limits before the decoder allocates for it.
+        const QByteArray stream = QByteArray::fromRawData(reinterpret_cast<const char *>(bits.p), bits.n);
+        QImage img;
+        try {
+            if (d.compression == BiJpeg) {
+                img = JpegCodec::decode(stream);
+            } else {
+                QBuffer buffer;
+                buffer.setData(stream);
+                buffer.open(QIODevice::ReadOnly);
+                QImageReader reader(&buffer, "png");
+                boundReader(reader);
+                const QSize size = reader.size();
+                if (!size.isValid() || size.width() > MaxSide || size.height() > MaxSide ||
+                    qint64(size.width()) * size.height() > MaxPixels)
+                    return QImage();
+                img = reader.read();
+            }
+        } catch (const GlimError &) {
+            return QImage();
+        }
         if (img.isNull() || img.width() > MaxSide || img.height() > MaxSide)
             return QImage();
         return img;

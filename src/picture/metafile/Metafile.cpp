@@ -3,11 +3,12 @@
 #include "picture/metafile/MetafilePlayer.h"
 #include "picture/metafile/MetafileRecords.h"
 
+#include "core/FileName.h"
 #include "core/GlimError.h"
 #include "core/Rounding.h"
+#include "platform/fs/UserFile.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QPainter>
 #include <QStringDecoder>
 
@@ -186,13 +187,20 @@ Metafile::~Metafile() = default;
 
 std::shared_ptr<const Metafile> Metafile::fromFile(const QString &path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        throw GlimError(QCoreApplication::translate("Metafile", "Cannot open file %1").arg(path));
+    const QString shown = FileName::shown(path);
+    UserFile f(path);
+    f.requireOpen(QCoreApplication::translate("Metafile", "Cannot open file %1").arg(shown));
     // Metafiles that a viewer meets are small; anything this big is not one.
-    if (f.size() > qint64(512) * 1024 * 1024)
-        throw GlimError(QCoreApplication::translate("Metafile", "The metafile %1 is too large.").arg(path));
-    return fromBytes(f.readAll());
+    constexpr qint64 maxBytes = qint64(512) * 1024 * 1024;
+    const QString tooLarge = QCoreApplication::translate("Metafile", "The metafile %1 is too large.").arg(shown);
+    if (f.size() > maxBytes)
+        throw GlimError(tooLarge);
+    QByteArray bytes;
+    if (!f.readAll(bytes, maxBytes))
+        throw GlimError(QCoreApplication::translate("Metafile", "Cannot read file %1: %2").arg(shown, f.errorString()));
+    if (bytes.size() > maxBytes)
+        throw GlimError(tooLarge);
+    return fromBytes(bytes);
 }
 
 std::shared_ptr<const Metafile> Metafile::fromBytes(const QByteArray &bytes)

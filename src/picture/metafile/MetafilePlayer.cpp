@@ -5,12 +5,17 @@
 #include <QBrush>
 #include <QFont>
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPen>
+#include <QRawFont>
+#include <QTextLayout>
 #include <QtMath>
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace mf
 {
@@ -490,6 +495,82 @@ QPainterPath MetafilePlayer::arcPath(const double *v, int kind)
     return p;
 }
 
+namespace
+{
+
+// The run as one shaped line: Arabic joins, and right-to-left text reads in its order. Where
+// the record gives advances, each character keeps the advance the writer measured: its glyphs
+// move from where the substitute font put the character to where the writer did, in visual
+// order, so a font with other widths still lines up as the author saw it. Gives the glyph
+// runs with positions relative to the pen at (0, 0) on the baseline.
+QList<QGlyphRun> shapedRun(const QString &text, const QFont &font, bool rightToLeft, const std::vector<double> &dx,
+                           double unit)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return {};
+    QList<QGlyphRun> runs = line.glyphRuns();
+    const double ascent = line.ascent();
+    const qsizetype n = text.size();
+    if (dx.empty() || qsizetype(dx.size()) < n) {
+        for (QGlyphRun &run : runs) {
+            QList<QPointF> pos = run.positions();
+            for (QPointF &p : pos)
+                p.ry() -= ascent;
+            run.setPositions(pos);
+        }
+        return runs;
+    }
+    // Each character's span in the shaped line, left to right as seen.
+    struct Span {
+        double left, width, recorded;
+    };
+    std::vector<Span> spans;
+    spans.reserve(size_t(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const double a = line.cursorToX(int(i)), b = line.cursorToX(int(i + 1));
+        spans.push_back({std::min(a, b), std::abs(b - a), dx[size_t(i)] * unit});
+    }
+    std::vector<size_t> order(spans.size());
+    std::iota(order.begin(), order.end(), size_t(0));
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return spans[a].left < spans[b].left; });
+    std::vector<double> placed(spans.size());
+    double pen = 0;
+    for (size_t k : order) {
+        placed[k] = pen;
+        pen += spans[k].recorded;
+    }
+    std::vector<double> lefts;
+    lefts.reserve(order.size());
+    for (size_t k : order)
+        lefts.push_back(spans[k].left);
+    auto moveX = [&](double x) {
+        // The character whose span holds x (the last that starts at or before it).
+        const auto after = std::upper_bound(lefts.begin(), lefts.end(), x + 0.01);
+        const size_t best = order[size_t(std::max<std::ptrdiff_t>(0, after - lefts.begin() - 1))];
+        const Span &s = spans[best];
+        const double along = s.width > 0 ? (x - s.left) * (s.recorded / s.width) : 0;
+        return placed[best] + along;
+    };
+    for (QGlyphRun &run : runs) {
+        QList<QPointF> pos = run.positions();
+        for (QPointF &p : pos)
+            p = QPointF(moveX(p.x()), p.y() - ascent);
+        run.setPositions(pos);
+    }
+    return runs;
+}
+
+} // namespace
+
 void MetafilePlayer::text(const TextRun &t)
 {
     const QTransform l2p = l2d() * (m_painter ? m_devToPaint : QTransform());
@@ -599,30 +680,20 @@ void MetafilePlayer::text(const TextRun &t)
     // text is filled as outlines instead, so that it cannot ask for a huge cache.
     const double outputEm = em * std::max(stretch, 1.0);
     const bool outlines = outputEm > 160 || stretch < 0.5;
-    auto drawRun = [&](const QPointF &at, const QString &s) {
+    // ETO_RTLREADING, or TA_RTLREADING in the text alignment: the run's base direction.
+    const bool rightToLeft = (t.options & 0x0080) || (m_dc.textAlign & 0x0100);
+    const QList<QGlyphRun> runs = shapedRun(t.text, font, rightToLeft, t.dx, unit);
+    for (const QGlyphRun &run : runs) {
         if (outlines) {
-            QPainterPath p;
-            p.addText(at, font, s);
-            m_painter->fillPath(p, c);
+            const QRawFont raw = run.rawFont();
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> pos = run.positions();
+            QPainterPath path;
+            for (qsizetype g = 0; g < glyphs.size() && g < pos.size(); ++g)
+                path.addPath(raw.pathForGlyph(glyphs[g]).translated(pos[g]));
+            m_painter->fillPath(path.translated(x0, y0), c);
         } else {
-            m_painter->drawText(at, s);
-        }
-    };
-    if (t.dx.empty()) {
-        drawRun(QPointF(x0, y0), t.text);
-    } else {
-        // The writer's advances place each character, so a substitute font with
-        // other widths still lines up as the author saw it.
-        double x = x0;
-        const qsizetype n = t.text.size();
-        for (qsizetype i = 0; i < n; ++i) {
-            qsizetype len = 1;
-            if (t.text.at(i).isHighSurrogate() && i + 1 < n)
-                len = 2;
-            drawRun(QPointF(x, y0), t.text.mid(i, len));
-            for (qsizetype j = i; j < i + len && j < qsizetype(t.dx.size()); ++j)
-                x += t.dx[size_t(j)] * unit;
-            i += len - 1;
+            m_painter->drawGlyphRun(QPointF(x0, y0), run);
         }
     }
     m_painter->restore();

@@ -1,6 +1,6 @@
 #include "platform/fs/FolderReader.h"
 
-#include <QFile>
+#include "core/FileName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -21,7 +21,7 @@ bool resolvesToFolder(int dirFd, const char *name)
 
 bool FolderReader::read(const QString &folder, QList<FolderEntry> &entries)
 {
-    const QByteArray path = QFile::encodeName(folder.isEmpty() ? QStringLiteral(".") : folder);
+    const QByteArray path = FileName::toBytes(folder.isEmpty() ? QStringLiteral(".") : folder);
     DIR *dir = opendir(path.constData());
     if (!dir)
         return false;
@@ -51,8 +51,8 @@ bool FolderReader::read(const QString &folder, QList<FolderEntry> &entries)
             isFolder = false;
             break;
         }
-        // The same decoding as QFile::decodeName, without a second strlen.
-        entries.append(FolderEntry{QString::fromLocal8Bit(name, qsizetype(std::strlen(name))), isFolder});
+        // The bytes on disk are kept, even where they are not UTF-8, so the entry can be opened.
+        entries.append(FolderEntry{FileName::fromBytes(name, qsizetype(std::strlen(name))), isFolder});
     }
     closedir(dir);
     if (!ok)

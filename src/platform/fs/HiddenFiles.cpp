@@ -1,11 +1,14 @@
 #include "platform/fs/HiddenFiles.h"
 
 #include "core/AtomicWrite.h"
+#include "core/FileName.h"
 #include "core/GlimError.h"
+#include "platform/fs/UserFile.h"
 
 #include <QByteArrayView>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <algorithm>
 
@@ -24,15 +27,13 @@ QString listPath(const QString &folder)
 QByteArray readList(const QString &path, bool *complete)
 {
     *complete = true;
-    // Only a regular file: opening a pipe that happens to carry the name would block.
-    if (!QFileInfo(path).isFile())
+    // Only a regular file: a pipe that happens to carry the name is no list.
+    UserFile file(path);
+    QByteArray bytes;
+    if (!file.isOpen() || !file.readAll(bytes, HiddenFiles::maxListBytes))
         return QByteArray();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    const qint64 size = file.size();
-    QByteArray bytes = file.read(std::min(size, HiddenFiles::maxListBytes));
-    if (size > HiddenFiles::maxListBytes) {
+    if (bytes.size() > HiddenFiles::maxListBytes) {
+        bytes.truncate(HiddenFiles::maxListBytes);
         *complete = false;
         // Drop the name that the limit cut in two.
         bytes.truncate(bytes.lastIndexOf('\n') + 1);
@@ -63,7 +64,7 @@ QSet<QString> HiddenFiles::listed(const QString &folder)
     bool complete;
     const QByteArray bytes = readList(listPath(folder), &complete);
     QSet<QString> names;
-    forEachName(bytes, [&](QByteArrayView name) { names.insert(QString::fromLocal8Bit(name)); });
+    forEachName(bytes, [&](QByteArrayView name) { names.insert(FileName::fromBytes(name.data(), name.size())); });
     return names;
 }
 
@@ -83,7 +84,7 @@ void HiddenFiles::hide(const QString &folder, const QString &name)
     QByteArray bytes = readList(path, &complete);
     if (!complete)
         throw GlimError(QStringLiteral("Cannot add to %1: the file is too large.").arg(path));
-    const QByteArray encoded = QFile::encodeName(name);
+    const QByteArray encoded = FileName::toBytes(name);
     bool present = false;
     forEachName(bytes, [&](QByteArrayView listedName) { present = present || listedName == encoded; });
     if (present)

@@ -3,9 +3,9 @@
 #include "core/GlimError.h"
 #include "picture/IconFile.h"
 #include "picture/PictureBuffer.h"
+#include "platform/fs/UserFile.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QIcon>
 #include <QMimeDatabase>
@@ -30,10 +30,12 @@ QStringList dataDirs()
 // Icon= of the [Desktop Entry] group: a theme name or an absolute file path.
 QString desktopEntryIcon(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text) || file.size() > (1 << 20))
+    constexpr qint64 maxBytes = 1 << 20;
+    UserFile file(path);
+    QByteArray bytes;
+    if (!file.isOpen() || file.size() > maxBytes || !file.readAll(bytes, maxBytes) || bytes.size() > maxBytes)
         return QString();
-    QTextStream in(&file);
+    QTextStream in(bytes);
     bool inEntry = false;
     while (!in.atEnd()) {
         const QString line = in.readLine().trimmed();

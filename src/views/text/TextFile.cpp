@@ -2,7 +2,9 @@
 
 #include "core/Extension.h"
 #include "core/AtomicWrite.h"
+#include "core/FileName.h"
 #include "core/GlimError.h"
+#include "platform/fs/UserFile.h"
 #include "views/text/RtfReader.h"
 #include "views/text/RtfWriter.h"
 
@@ -22,7 +24,7 @@ constexpr qint64 kMaxFileSize = qint64(512) * 1024 * 1024;
 
 QString shown(const QString &path)
 {
-    return QDir::toNativeSeparators(path);
+    return QDir::toNativeSeparators(FileName::shown(path));
 }
 
 // The rich text file a document was read from, kept with the document.
@@ -73,14 +75,16 @@ TextFile::Kind TextFile::kindForName(const QString &fileName)
 
 QByteArray TextFile::readBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw GlimError(QStringLiteral("Cannot open file %1").arg(shown(path)));
+    UserFile file(path);
+    file.requireOpen(QStringLiteral("Cannot open file %1").arg(shown(path)));
+    const QString tooLarge = QStringLiteral("The file %1 is too large to be shown as text.").arg(shown(path));
     if (file.size() > kMaxFileSize)
-        throw GlimError(QStringLiteral("The file %1 is too large to be shown as text.").arg(shown(path)));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+        throw GlimError(tooLarge);
+    QByteArray bytes;
+    if (!file.readAll(bytes, kMaxFileSize))
         throw GlimError(QStringLiteral("Cannot read file %1: %2").arg(shown(path), file.errorString()));
+    if (bytes.size() > kMaxFileSize)
+        throw GlimError(tooLarge);
     return bytes;
 }
 
