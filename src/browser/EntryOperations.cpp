@@ -38,7 +38,8 @@ bool EntryOperations::mapShared(const QString &picturePath) const
     QList<FolderEntry> entries;
     m_folders.readFolder(folder, entries);
     for (const FolderEntry &e : entries) {
-        if (!e.isFolder && e.name != name && fileKind(e.name) == KindPicture && himPathFor(folder + e.name) == map)
+        if (!e.isFolder && e.name != name && fileKind(e.name) == KindPicture &&
+            himPathFor(folder + e.name) == map)
             return true;
     }
     return false;

@@ -14,8 +14,8 @@ const QString FileOpsController::folderDialogTitle = QStringLiteral("Select dest
 
 QString FileOpsController::replaceQuestion(const QString &caption)
 {
-    return QStringLiteral("This folder already contains a file named ") + caption
-           + QStringLiteral(".\n\rWould you like to replace the existing file?");
+    return QStringLiteral("This folder already contains a file named ") + caption +
+           QStringLiteral(".\n\rWould you like to replace the existing file?");
 }
 
 QString FileOpsController::alreadyThereMessage(const QString &caption)
@@ -35,8 +35,8 @@ QString FileOpsController::folderNotDeletedMessage(const QString &caption)
 
 QString FileOpsController::deleteForGoodQuestion(const QString &caption)
 {
-    return QStringLiteral("There is no trash for the volume of file: ") + caption
-           + QStringLiteral("\n\rWould you like to delete it for good?");
+    return QStringLiteral("There is no trash for the volume of file: ") + caption +
+           QStringLiteral("\n\rWould you like to delete it for good?");
 }
 
 FileOpsController::FileOpsController(const FormContext &ctx, FileListController &fileList, QObject *parent)
@@ -67,8 +67,7 @@ FileOpsController::FileOpsController(const FormContext &ctx, FileListController 
 
 FileOpsController::~FileOpsController() = default;
 
-template <class F>
-void FileOpsController::thenFillFileList(F &&operation)
+template <class F> void FileOpsController::thenFillFileList(F &&operation)
 {
     try {
         operation();
@@ -98,9 +97,8 @@ void FileOpsController::Copy2Click()
     const QString target = folder + entry.caption;
     bool replace = false;
     if (m_ctx.platform.exists(target)) {
-        if (m_ctx.dialogs.ask(replaceQuestion(entry.caption), QStringLiteral("Confirm"), Dialogs::Buttons::YesNo,
-                              Dialogs::Icon::Question)
-            != Dialogs::Answer::Yes)
+        if (m_ctx.dialogs.ask(replaceQuestion(entry.caption), QStringLiteral("Confirm"),
+                              Dialogs::Buttons::YesNo, Dialogs::Icon::Question) != Dialogs::Answer::Yes)
             return;
         replace = true;
     }
@@ -132,8 +130,7 @@ void FileOpsController::Delete1Click()
     if (entry.row < 0)
         return;
     if (m_ctx.dialogs.ask(deleteQuestion(entry.caption), QStringLiteral("Warning"), Dialogs::Buttons::YesNo,
-                          Dialogs::Icon::Warning)
-        != Dialogs::Answer::Yes)
+                          Dialogs::Icon::Warning) != Dialogs::Answer::Yes)
         return;
     thenFillFileList([&] {
         if (m_ctx.platform.isFolderEntry(entry.path)) {
@@ -143,8 +140,7 @@ void FileOpsController::Delete1Click()
         if (m_ops->trash(entry.path) == FileOperations::Trashed::Yes)
             return;
         if (m_ctx.dialogs.ask(deleteForGoodQuestion(entry.caption), QStringLiteral("Warning"),
-                              Dialogs::Buttons::YesNo, Dialogs::Icon::Warning)
-            == Dialogs::Answer::Yes)
+                              Dialogs::Buttons::YesNo, Dialogs::Icon::Warning) == Dialogs::Answer::Yes)
             m_ops->remove(entry.path);
     });
 }

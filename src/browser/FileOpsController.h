@@ -13,7 +13,8 @@ class TRenform;
 
 // Copy, move, delete and rename from the file list's menu, each on the entry the
 // menu was opened for, by its full path, whatever the list shows by then.
-class FileOpsController : public QObject {
+class FileOpsController : public QObject
+{
     Q_OBJECT
 public:
     FileOpsController(const FormContext &ctx, FileListController &fileList, QObject *parent = nullptr);
@@ -40,8 +41,7 @@ private:
     QString chooseDestination();
     void renameEntry(const QString &path, const QString &newName);
     // Runs an operation that ends in FillFileList, also when it fails.
-    template <class F>
-    void thenFillFileList(F &&operation);
+    template <class F> void thenFillFileList(F &&operation);
 
     FormContext m_ctx;
     FileListController &m_fileList;

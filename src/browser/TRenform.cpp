@@ -13,8 +13,8 @@ using namespace ControlFactory;
 
 TRenform::TRenform(QWidget *parent, Dialogs &dialogs, std::function<Entry()> selected,
                    std::function<void(const QString &, const QString &)> rename, std::function<void()> closed)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_selected(std::move(selected)),
-      m_rename(std::move(rename)), m_closed(std::move(closed))
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint),
+      m_selected(std::move(selected)), m_rename(std::move(rename)), m_closed(std::move(closed))
 {
     setObjectName(QStringLiteral("TRenform"));
     setWindowTitle(QStringLiteral("Rename file"));

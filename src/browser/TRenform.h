@@ -13,7 +13,8 @@ class QPushButton;
 // The rename dialog "Rename file": a small tool window shown without blocking
 // the main window. It remembers the entry it was (last) shown for, so a change
 // of the list's selection meanwhile does not change which file OK renames.
-class TRenform : public QDialog {
+class TRenform : public QDialog
+{
     Q_OBJECT
 public:
     struct Entry {
@@ -23,7 +24,8 @@ public:
     // selected: the entry the dialog is shown for. rename: what OK does with the
     // remembered path and the new name; closed: what follows once OK closed it.
     TRenform(QWidget *parent, Dialogs &dialogs, std::function<Entry()> selected,
-             std::function<void(const QString &path, const QString &newName)> rename, std::function<void()> closed);
+             std::function<void(const QString &path, const QString &newName)> rename,
+             std::function<void()> closed);
 
     QLabel *Label1 = nullptr;
     QLineEdit *Edit1 = nullptr;

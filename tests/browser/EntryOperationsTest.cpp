@@ -14,7 +14,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 struct EntryOperationsTest : ::testing::Test {
     QTemporaryDir tmp;
@@ -44,14 +45,26 @@ TEST_F(EntryOperationsTest, TheMapTravelsWithThePictureAndIsHiddenWhereItArrives
         QStringList inA, inB;
         const char *mapAt; // where the map's bytes are to be found afterwards
     } cases[] = {
-        {"copy", [](EntryOperations &o, auto &a, auto &b) { o.copy(a + "desk.jpg", b + "desk.jpg", false); },
-         {"desk.him", "desk.jpg"}, {".hidden", "desk.him", "desk.jpg"}, "b/desk.him"},
-        {"move", [](EntryOperations &o, auto &a, auto &b) { o.move(a + "desk.jpg", b + "desk.jpg"); },
-         {}, {".hidden", "desk.him", "desk.jpg"}, "b/desk.him"},
-        {"rename", [](EntryOperations &o, auto &a, auto &) { o.rename(a + "desk.jpg", "office.jpg"); },
-         {".hidden", "office.him", "office.jpg"}, {}, "a/office.him"},
-        {"rename of the extension only", [](EntryOperations &o, auto &a, auto &) { o.rename(a + "desk.jpg", "desk.bmp"); },
-         {"desk.bmp", "desk.him"}, {}, "a/desk.him"},
+        {"copy",
+         [](EntryOperations &o, auto &a, auto &b) { o.copy(a + "desk.jpg", b + "desk.jpg", false); },
+         {"desk.him", "desk.jpg"},
+         {".hidden", "desk.him", "desk.jpg"},
+         "b/desk.him"},
+        {"move",
+         [](EntryOperations &o, auto &a, auto &b) { o.move(a + "desk.jpg", b + "desk.jpg"); },
+         {},
+         {".hidden", "desk.him", "desk.jpg"},
+         "b/desk.him"},
+        {"rename",
+         [](EntryOperations &o, auto &a, auto &) { o.rename(a + "desk.jpg", "office.jpg"); },
+         {".hidden", "office.him", "office.jpg"},
+         {},
+         "a/office.him"},
+        {"rename of the extension only",
+         [](EntryOperations &o, auto &a, auto &) { o.rename(a + "desk.jpg", "desk.bmp"); },
+         {"desk.bmp", "desk.him"},
+         {},
+         "a/desk.him"},
     };
     for (const auto &c : cases) {
         QDir(a).removeRecursively();
@@ -65,7 +78,8 @@ TEST_F(EntryOperationsTest, TheMapTravelsWithThePictureAndIsHiddenWhereItArrives
         EXPECT_EQ(readFileBytes(tmp.path() + u'/' + QLatin1String(c.mapAt)), "map\r\n") << c.what;
         // Where it arrived the map is hidden, as saving it would have made it.
         const QFileInfo map(tmp.path() + u'/' + QLatin1String(c.mapAt));
-        EXPECT_EQ(HiddenFiles::listed(map.path()).contains(map.fileName()), c.inA.contains(".hidden") || c.inB.contains(".hidden"))
+        EXPECT_EQ(HiddenFiles::listed(map.path()).contains(map.fileName()),
+                  c.inA.contains(".hidden") || c.inB.contains(".hidden"))
             << c.what;
     }
 }
@@ -93,7 +107,8 @@ TEST_F(EntryOperationsTest, ASharedMapStaysForTheOtherPictureAndATakenMapNameIsL
 
 TEST_F(EntryOperationsTest, DeleteTakesTheMapOnlyWhenNoOtherPictureUsesIt)
 {
-    const QString trash = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/";
+    const QString trash =
+        QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + "/Trash/files/";
     QDir(trash).removeRecursively();
     put(a + "one.jpg", "one");
     put(a + "one.him", "one's map");

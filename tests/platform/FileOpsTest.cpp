@@ -15,14 +15,15 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
-#include <memory>
 #include <fcntl.h>
 #include <linux/fs.h>
+#include <memory>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace
+{
 
 using Tree = QMap<QString, QByteArray>;
 
@@ -89,12 +90,13 @@ TEST_F(FileOpsTest, RefusedStepsLeaveEveryFileAsItWas)
         const char *names; // a part the message must hold
     } cases[] = {
         {"copy onto itself", [&] { ops.copyFile(a + "one.txt", a + "one.txt", true); }, "onto itself"},
-        {"copy onto its hard link", [&] { ops.copyFile(a + "one.txt", a + "hard.txt", true); }, "onto itself"},
+        {"copy onto its hard link", [&] { ops.copyFile(a + "one.txt", a + "hard.txt", true); },
+         "onto itself"},
         {"copy onto a link to it", [&] { ops.copyFile(a + "one.txt", a + "soft.txt", true); }, "onto itself"},
         {"copy through a link onto its target", [&] { ops.copyFile(a + "soft.txt", a + "one.txt", true); },
          "onto itself"},
-        {"copy without replacing onto an existing name", [&] { ops.copyFile(a + "one.txt", b + "one.txt", false); },
-         "File exists"},
+        {"copy without replacing onto an existing name",
+         [&] { ops.copyFile(a + "one.txt", b + "one.txt", false); }, "File exists"},
         {"move onto an existing name", [&] { ops.moveFile(a + "one.txt", b + "one.txt"); }, "File exists"},
         {"move onto itself", [&] { ops.moveFile(a + "one.txt", a + "one.txt"); }, "File exists"},
         {"move of a missing file", [&] { ops.moveFile(a + "none.txt", b + "none.txt"); }, "No such file"},
@@ -105,7 +107,8 @@ TEST_F(FileOpsTest, RefusedStepsLeaveEveryFileAsItWas)
         {"rename to the root", [&] { ops.renameFile(a + "one.txt", "/"); }, "not a file name"},
         {"rename to dot", [&] { ops.renameFile(a + "one.txt", "."); }, "not a file name"},
         {"rename to dot dot", [&] { ops.renameFile(a + "one.txt", ".."); }, "not a file name"},
-        {"case-only rename onto a hard link", [&] { ops.renameFile(a + "one.txt", "ONE.txt"); }, "File exists"},
+        {"case-only rename onto a hard link", [&] { ops.renameFile(a + "one.txt", "ONE.txt"); },
+         "File exists"},
         {"copy of a folder", [&] { ops.copyFile(a + "sub", b + "sub", false); }, "not a regular file"},
         {"remove of a folder", [&] { ops.removeFile(a + "sub"); }, "is a folder"},
     };
@@ -223,7 +226,8 @@ struct CrossTest : FileOpsTest {
         }
         why = volume->reason();
         struct stat t, s;
-        if (::stat(QFile::encodeName(tmp.path()), &t) == 0 && ::stat("/dev/shm", &s) == 0 && t.st_dev != s.st_dev) {
+        if (::stat(QFile::encodeName(tmp.path()), &t) == 0 && ::stat("/dev/shm", &s) == 0 &&
+            t.st_dev != s.st_dev) {
             shm = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/glimmer-XXXXXX"));
             if (shm->isValid())
                 other = shm->path() + u'/';
@@ -282,7 +286,8 @@ TEST_F(CrossTest, FullDiskAndReadOnlyDestinationLoseNothing)
         EXPECT_TRUE(errorOf([&] { ops.copyFile(a + "big.bin", target, replace); }).contains("No space left"));
         EXPECT_EQ(snapshot(small.path()), (Tree{{"big.bin", "the old one"}}));
     }
-    EXPECT_TRUE(errorOf([&] { ops.moveFile(a + "big.bin", small.path() + "moved.bin"); }).contains("No space left"));
+    EXPECT_TRUE(
+        errorOf([&] { ops.moveFile(a + "big.bin", small.path() + "moved.bin"); }).contains("No space left"));
     EXPECT_EQ(readFileBytes(a + "big.bin"), big);
     EXPECT_EQ(snapshot(small.path()), (Tree{{"big.bin", "the old one"}}));
 
@@ -315,7 +320,8 @@ TEST_F(FileOpsTest, TrashTakesTheEntryAndMakesItsFoldersFirst)
     EXPECT_TRUE(QFileInfo(data + "/Trash/files/link.txt").isSymLink());
     EXPECT_TRUE(readFileBytes(data + "/Trash/info/gone.txt.trashinfo").contains("Path="));
     EXPECT_EQ(readFileBytes(a + "real.txt"), "stays");
-    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/files")) << "trash folders made in the current folder";
+    EXPECT_FALSE(QFileInfo::exists(QDir::currentPath() + "/files"))
+        << "trash folders made in the current folder";
 }
 
 TEST_F(FileOpsTest, AVolumeWithoutTrashSaysSoAndKeepsTheFile)
@@ -335,7 +341,8 @@ TEST_F(FileOpsTest, AVolumeWithoutTrashSaysSoAndKeepsTheFile)
     QFile::remove(volume.path() + ".Trash-" + QString::number(::getuid()));
     put(volume.path() + "second.jpg", "second");
     EXPECT_EQ(ops.moveToTrash(volume.path() + "second.jpg"), FileOperations::Trashed::Yes);
-    EXPECT_EQ(readFileBytes(volume.path() + ".Trash-" + QString::number(::getuid()) + "/files/second.jpg"), "second");
+    EXPECT_EQ(readFileBytes(volume.path() + ".Trash-" + QString::number(::getuid()) + "/files/second.jpg"),
+              "second");
 }
 
 TEST(EntryNameTest, OnlyPlainNamesNameAnEntry)

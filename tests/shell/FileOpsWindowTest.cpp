@@ -20,7 +20,8 @@
 
 #include <functional>
 
-namespace {
+namespace
+{
 
 // A map without zones that shows the picture at 10,10.
 const char *const kMap = "1\r\n10\r\n10\r\n8\r\n8\r\n0\r\n\r\n\r\n\r\n";
@@ -70,12 +71,13 @@ struct FileOpsWindowTest : WindowTest {
     Tree tree() const
     {
         Tree out;
-        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+        QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
         while (it.hasNext()) {
             const QString path = it.next();
             const QByteArray bytes = it.fileInfo().isDir() ? QByteArray("<folder>") : readFileBytes(path);
-            out[path.mid(root.size())] = path.endsWith(QLatin1String(".bmp")) ? "bmp " + QByteArray::number(bytes.size())
-                                                                               : bytes;
+            out[path.mid(root.size())] =
+                path.endsWith(QLatin1String(".bmp")) ? "bmp " + QByteArray::number(bytes.size()) : bytes;
         }
         return out;
     }
@@ -100,13 +102,16 @@ struct FileOpsWindowTest : WindowTest {
 
     // The list was rebuilt since the menu opened: FillFileList leaves nothing selected.
     bool listRebuilt() const { return f->fileList->currentRow() < 0; }
-    void folderAnswer(const QString &folder) { dialogs.expectValue(Kind::Folder, "Select destination folder", folder); }
+    void folderAnswer(const QString &folder)
+    {
+        dialogs.expectValue(Kind::Folder, "Select destination folder", folder);
+    }
     void folderCancel() { dialogs.expectValue(Kind::Folder, "Select destination folder", QVariant()); }
 };
 
-const Tree kStart = {{"one", "<folder>"},        {"one/sub", "<folder>"},       {"one/sub/inner.txt", "inner"},
-                     {"one/a.bmp", "bmp 246"},   {"one/a.him", kMap}, {"one/.hidden", "a.him\n"},
-                     {"one/b.txt", "one's b"},   {"two", "<folder>"},           {"two/b.txt", "two's b"}};
+const Tree kStart = {{"one", "<folder>"},      {"one/sub", "<folder>"}, {"one/sub/inner.txt", "inner"},
+                     {"one/a.bmp", "bmp 246"}, {"one/a.him", kMap},     {"one/.hidden", "a.him\n"},
+                     {"one/b.txt", "one's b"}, {"two", "<folder>"},     {"two/b.txt", "two's b"}};
 
 Tree changed(Tree t, std::initializer_list<std::pair<const char *, const char *>> set,
              std::initializer_list<const char *> drop = {})
@@ -153,7 +158,8 @@ TEST_F(FileOpsWindowTest, CommandsAskAnswerAndLeaveTheFoldersAsDocumented)
              t.dialogs.expect(Kind::Question, replace, Answer::Yes);
          },
          changed(kStart, {{"two/b.txt", "one's b"}}), false},
-        {"copy into its own folder, Yes: refused before anything is written", "b.txt", &FileListController::Copy2,
+        {"copy into its own folder, Yes: refused before anything is written", "b.txt",
+         &FileListController::Copy2,
          [&](auto &t) {
              t.folderAnswer(t.one);
              t.dialogs.expect(Kind::Question, replace, Answer::Yes);
@@ -163,8 +169,12 @@ TEST_F(FileOpsWindowTest, CommandsAskAnswerAndLeaveTheFoldersAsDocumented)
         {"copy of a picture takes its map along", "a.bmp", &FileListController::Copy2,
          [](auto &t) { t.folderAnswer(t.two.chopped(1)); }, // without its trailing slash
          changed(kStart, {{"two/a.bmp", "bmp 246"}, {"two/a.him", kMap}, {"two/.hidden", "a.him\n"}}), false},
-        {"move onto an existing name: message, nothing moved, list rebuilt", "b.txt", &FileListController::Move1,
-         [](auto &t) { t.folderAnswer(t.two); t.dialogs.expectMessage("This folder already contains a file named b.txt!"); },
+        {"move onto an existing name: message, nothing moved, list rebuilt", "b.txt",
+         &FileListController::Move1,
+         [](auto &t) {
+             t.folderAnswer(t.two);
+             t.dialogs.expectMessage("This folder already contains a file named b.txt!");
+         },
          kStart, true},
         {"move, folder dialog cancelled: list rebuilt", "b.txt", &FileListController::Move1,
          [](auto &t) { t.folderCancel(); }, kStart, true},
@@ -177,14 +187,19 @@ TEST_F(FileOpsWindowTest, CommandsAskAnswerAndLeaveTheFoldersAsDocumented)
          &FileListController::Move1,
          [](auto &t) {
              t.folderAnswer(t.root + "gone/");
-             t.dialogs.expectError("Cannot move " + t.one + "b.txt to " + t.root + "gone/b.txt: No such file");
+             t.dialogs.expectError("Cannot move " + t.one + "b.txt to " + t.root +
+                                   "gone/b.txt: No such file");
          },
          kStart, true},
         {"delete answered No: nothing", "b.txt", &FileListController::Delete1,
-         [](auto &t) { t.dialogs.expect(Kind::Question, "Are you sure you want to delete file: b.txt", Answer::No); },
+         [](auto &t) {
+             t.dialogs.expect(Kind::Question, "Are you sure you want to delete file: b.txt", Answer::No);
+         },
          kStart, false},
         {"delete of a picture: it and its map go to the trash", "a.bmp", &FileListController::Delete1,
-         [](auto &t) { t.dialogs.expect(Kind::Question, "Are you sure you want to delete file: a.bmp", Answer::Yes); },
+         [](auto &t) {
+             t.dialogs.expect(Kind::Question, "Are you sure you want to delete file: a.bmp", Answer::Yes);
+         },
          changed(kStart, {}, {"one/a.bmp", "one/a.him"}), true},
         {"delete of a folder removes nothing and says so", "sub", &FileListController::Delete1,
          [](auto &t) {
@@ -225,9 +240,11 @@ TEST_F(FileOpsWindowTest, CommandsAskAnswerAndLeaveTheFoldersAsDocumented)
 
 TEST_F(FileOpsWindowTest, TheTextsAreTheDocumentedOnes)
 {
-    EXPECT_EQ(FileOpsController::replaceQuestion("x.jpg"),
-              "This folder already contains a file named x.jpg.\n\rWould you like to replace the existing file?");
-    EXPECT_EQ(FileOpsController::alreadyThereMessage("x.jpg"), "This folder already contains a file named x.jpg!");
+    EXPECT_EQ(
+        FileOpsController::replaceQuestion("x.jpg"),
+        "This folder already contains a file named x.jpg.\n\rWould you like to replace the existing file?");
+    EXPECT_EQ(FileOpsController::alreadyThereMessage("x.jpg"),
+              "This folder already contains a file named x.jpg!");
     EXPECT_EQ(FileOpsController::deleteQuestion("x.jpg"), "Are you sure you want to delete file: x.jpg");
     EXPECT_EQ(FileOpsController::renameError, "Error renaming file!");
 }
@@ -284,7 +301,8 @@ TEST_F(FileOpsWindowTest, OkRenamesTheRememberedEntryWhateverTheListShowsNow)
     r->Edit1->setText("renamed.txt");
     QTest::mouseClick(r->Button1, Qt::LeftButton);
     EXPECT_TRUE(r->isHidden());
-    EXPECT_EQ(tree(), changed(kStart, {{"one/renamed.txt", "one's b"}, {"b.txt", "root's b"}}, {"one/b.txt"}));
+    EXPECT_EQ(tree(),
+              changed(kStart, {{"one/renamed.txt", "one's b"}, {"b.txt", "root's b"}}, {"one/b.txt"}));
     EXPECT_TRUE(listRebuilt());
 }
 
@@ -310,7 +328,7 @@ TEST_F(FileOpsWindowTest, RenameRefusalsAndTheUnchangedName)
         bool error;
         const char *reason; // in the message after the documented line, for refusals of the system
     } cases[] = {
-        {"b.txt", false, ""}, {"", true, nullptr},  {".", true, nullptr}, {"..", true, nullptr},
+        {"b.txt", false, ""}, {"", true, nullptr},    {".", true, nullptr},           {"..", true, nullptr},
         {"/", true, nullptr}, {"x/y", true, nullptr}, {"a.bmp", true, "File exists"},
     };
     for (const auto &c : cases) {
@@ -319,7 +337,8 @@ TEST_F(FileOpsWindowTest, RenameRefusalsAndTheUnchangedName)
         f->fileOps->Rename1Click();
         r->Edit1->setText(QString::fromLatin1(c.name));
         if (c.error)
-            dialogs.expectMessage(c.reason ? QStringLiteral("Error renaming file!\nCannot rename ") + one + "b.txt to a.bmp: " + c.reason
+            dialogs.expectMessage(c.reason ? QStringLiteral("Error renaming file!\nCannot rename ") + one +
+                                                 "b.txt to a.bmp: " + c.reason
                                            : QStringLiteral("Error renaming file!"));
         r->Button1Click();
         EXPECT_TRUE(dialogs.allAnswered());
@@ -338,9 +357,11 @@ TEST_F(FileOpsWindowTest, RenamedPictureKeepsItsMap)
     f->fileOps->Rename1Click();
     r->Edit1->setText("view.bmp");
     r->Button1Click();
-    EXPECT_EQ(tree(), changed(kStart, {{"one/view.bmp", "bmp 246"}, {"one/view.him", kMap},
-                                       {"one/.hidden", "a.him\nview.him\n"}},
-                              {"one/a.bmp", "one/a.him"}));
+    EXPECT_EQ(
+        tree(),
+        changed(kStart,
+                {{"one/view.bmp", "bmp 246"}, {"one/view.him", kMap}, {"one/.hidden", "a.him\nview.him\n"}},
+                {"one/a.bmp", "one/a.him"}));
     EXPECT_EQ(captions(), (QStringList{"sub", "b.txt", "view.bmp"}));
 }
 

@@ -35,9 +35,8 @@ public:
     // Makes the volume read-only from now on.
     bool makeReadOnly()
     {
-        return m_mounted
-               && ::mount(nullptr, QFile::encodeName(m_dir).constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr)
-                      == 0;
+        return m_mounted && ::mount(nullptr, QFile::encodeName(m_dir).constData(), nullptr,
+                                    MS_REMOUNT | MS_RDONLY, nullptr) == 0;
     }
     QString path() const { return m_dir.endsWith(u'/') ? m_dir : m_dir + u'/'; }
 

@@ -186,8 +186,9 @@ bool trashReachable(const QString &path, dev_t device, const QString &homeTrash)
     const QString shared = root + QStringLiteral("/.Trash");
     if (::lstat(enc(shared).constData(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_ISVTX)) {
         const QByteArray own = enc(shared + u'/' + uid);
-        if (::lstat(own.constData(), &st) == 0 ? S_ISDIR(st.st_mode)
-                                               : errno == ENOENT && ::access(enc(shared).constData(), W_OK) == 0)
+        if (::lstat(own.constData(), &st) == 0
+                ? S_ISDIR(st.st_mode)
+                : errno == ENOENT && ::access(enc(shared).constData(), W_OK) == 0)
             return true;
     }
     const QByteArray own = enc(root + QStringLiteral("/.Trash-") + uid);
@@ -317,12 +318,13 @@ void LinuxFileOps::renameFile(const QString &source, const QString &newName)
     const int error = errno;
     // On a file system that ignores case the new name finds the entry itself: go
     // through a free temporary name, and back again if the last step fails.
-    if (error != EEXIST || entryIdentity(source) != entryIdentity(target)
-        || nameOf(source).compare(newName, Qt::CaseInsensitive) != 0)
+    if (error != EEXIST || entryIdentity(source) != entryIdentity(target) ||
+        nameOf(source).compare(newName, Qt::CaseInsensitive) != 0)
         fail(what, error);
     QByteArray between;
     for (int attempt = 0;; ++attempt) {
-        between = enc(folderOf(source) + QStringLiteral(".glimmer-rename.%1").arg(QRandomGenerator::global()->generate()));
+        between = enc(folderOf(source) +
+                      QStringLiteral(".glimmer-rename.%1").arg(QRandomGenerator::global()->generate()));
         if (renameNoReplace(from.constData(), between.constData()) == 0)
             break;
         if (errno != EEXIST || attempt == 10)
