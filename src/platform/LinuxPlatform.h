@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Platform.h"
+#include "platform/fs/LinuxFileOps.h"
 #include "platform/fs/LinuxFolders.h"
 #include "platform/icons/LinuxIcons.h"
 
@@ -31,7 +32,23 @@ public:
     void hideFile(const QString &folder, const QString &name) override { m_folders.hideFile(folder, name); }
     QImage associatedIcon(const QString &path) const override { return m_icons.associatedIcon(path); }
 
+    std::optional<FileIdentity> entryIdentity(const QString &path) const override
+    {
+        return m_files.entryIdentity(path);
+    }
+    std::optional<FileIdentity> fileIdentity(const QString &path) const override { return m_files.fileIdentity(path); }
+    bool isFolderEntry(const QString &path) const override { return m_files.isFolderEntry(path); }
+    void copyFile(const QString &source, const QString &target, bool replace) override
+    {
+        m_files.copyFile(source, target, replace);
+    }
+    void moveFile(const QString &source, const QString &target) override { m_files.moveFile(source, target); }
+    void renameFile(const QString &source, const QString &newName) override { m_files.renameFile(source, newName); }
+    Trashed moveToTrash(const QString &path) override { return m_files.moveToTrash(path); }
+    void removeFile(const QString &path) override { m_files.removeFile(path); }
+
 private:
     LinuxFolders m_folders;
+    LinuxFileOps m_files;
     LinuxIcons m_icons;
 };

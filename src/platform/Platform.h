@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/DesktopTrust.h"
+#include "platform/fs/FileOperations.h"
 #include "platform/fs/FolderAccess.h"
 #include "platform/icons/IconLookup.h"
 
@@ -13,8 +14,9 @@ class SettingsKey;
 // Everything the program needs from the desktop it runs on. The Linux
 // implementation is LinuxPlatform; tests use a fake that records what was asked.
 // Logic code takes only the part it needs: FolderSource to list folders, FileHider
-// to hide a saved map, IconLookup to draw icon zones.
-class Platform : public FolderSource, public FileHider, public IconLookup
+// to hide a saved map, IconLookup to draw icon zones, FileOperations to copy, move,
+// rename and delete.
+class Platform : public FolderSource, public FileHider, public IconLookup, public FileOperations
 {
 public:
     virtual ~Platform();

@@ -164,8 +164,22 @@ std::optional<Dialogs::FileChoice> QtDialogs::saveFile(const FileRequest &reques
 
 std::optional<QString> QtDialogs::chooseFolder(const QString &title, const QString &start)
 {
-    QString folder = QFileDialog::getExistingDirectory(m_parent, title, start,
-                                                       QFileDialog::ShowDirsOnly | QFileDialog::DontUseNativeDialog);
+    QFileDialog dialog(m_parent, title, start);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setFileMode(QFileDialog::Directory);
+    // A status line under the folders names the one selected.
+    if (auto *grid = qobject_cast<QGridLayout *>(dialog.layout())) {
+        auto *status = new QLabel(start, &dialog);
+        status->setObjectName(QStringLiteral("folderStatus"));
+        status->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(status, grid->rowCount(), 0, 1, grid->columnCount());
+        QObject::connect(&dialog, &QFileDialog::currentChanged, status, &QLabel::setText);
+        QObject::connect(&dialog, &QFileDialog::directoryEntered, status, &QLabel::setText);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    QString folder = dialog.selectedFiles().constFirst();
     if (folder.isEmpty())
         return std::nullopt;
     if (!folder.endsWith(u'/'))

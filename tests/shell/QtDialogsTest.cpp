@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -93,4 +94,38 @@ TEST(QtDialogsTest, SaveDialogPreviewsThePictureAndReportsTheFilterChosen)
     EXPECT_TRUE(previewed);
     EXPECT_EQ(chosen->path, tmp.filePath(QStringLiteral("out.jpg")));
     EXPECT_EQ(chosen->filterIndex, 1);
+}
+
+TEST(QtDialogsTest, FolderDialogShowsTheSelectedFolderAndEndsItWithASlash)
+{
+    QTemporaryDir tmp;
+    QDir().mkpath(tmp.path() + QStringLiteral("/dest"));
+    QtDialogs dialogs(nullptr);
+    QString status;
+    whenModal([&](QWidget *w) {
+        auto *dialog = qobject_cast<QFileDialog *>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Select destination folder"));
+        auto *line = w->findChild<QLabel *>(QStringLiteral("folderStatus"));
+        ASSERT_NE(line, nullptr);
+        // Click the folder in the list as a user would, once the list has been filled.
+        auto *view = w->findChild<QListView *>(QStringLiteral("listView"));
+        ASSERT_NE(view, nullptr);
+        QModelIndex dest;
+        const bool listed = QTest::qWaitFor([&] {
+            const QModelIndex root = view->rootIndex();
+            for (int r = 0; r < view->model()->rowCount(root); ++r)
+                if (view->model()->index(r, 0, root).data().toString() == QStringLiteral("dest"))
+                    dest = view->model()->index(r, 0, root);
+            return dest.isValid();
+        }, 3000);
+        ASSERT_TRUE(listed);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(dest).center());
+        status = line->text();
+        static_cast<QDialog *>(dialog)->accept();
+    });
+    const auto chosen = dialogs.chooseFolder(QStringLiteral("Select destination folder"), tmp.path());
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(*chosen, tmp.path() + QStringLiteral("/dest/"));
+    EXPECT_EQ(status, tmp.path() + QStringLiteral("/dest"));
 }

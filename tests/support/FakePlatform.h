@@ -2,10 +2,12 @@
 
 #include "platform/Platform.h"
 #include "platform/SettingsKey.h"
+#include "platform/fs/LinuxFileOps.h"
 #include "support/FakeFolders.h"
 #include "support/FakeIcons.h"
 
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 // A platform that starts nothing and records what it was asked to do. Settings live in
@@ -45,6 +47,25 @@ public:
     void hideFile(const QString &folder, const QString &name) override { folders.hideFile(folder, name); }
     QImage associatedIcon(const QString &path) const override { return icons.associatedIcon(path); }
 
+    // File operations act on the disk (window tests build real folders); trashing
+    // in a folder of `trashless` finds no trash, as on a volume without one.
+    std::optional<FileIdentity> entryIdentity(const QString &path) const override { return files.entryIdentity(path); }
+    std::optional<FileIdentity> fileIdentity(const QString &path) const override { return files.fileIdentity(path); }
+    bool isFolderEntry(const QString &path) const override { return files.isFolderEntry(path); }
+    void copyFile(const QString &source, const QString &target, bool replace) override
+    {
+        files.copyFile(source, target, replace);
+    }
+    void moveFile(const QString &source, const QString &target) override { files.moveFile(source, target); }
+    void renameFile(const QString &source, const QString &newName) override { files.renameFile(source, newName); }
+    Trashed moveToTrash(const QString &path) override
+    {
+        if (trashless.contains(path.left(path.lastIndexOf(u'/') + 1)))
+            return Trashed::NoTrash;
+        return files.moveToTrash(path);
+    }
+    void removeFile(const QString &path) override { files.removeFile(path); }
+
     bool clientPlacement = true;
     QStringList opened;
     QStringList started;
@@ -57,6 +78,8 @@ public:
     QMap<QString, EntryTrust> entryTrust; // by path; entries not named are trusted
     FakeFolders folders;
     FakeIcons icons;
+    LinuxFileOps files;
+    QSet<QString> trashless; // folders ending with "/"
 
 private:
     QString m_settings;
