@@ -286,7 +286,7 @@ TEST(MetafileFixtures, MissingFileIsAnError)
 // (or fail with our error) and play.
 TEST(MetafileRegressions, FuzzFindingsPlay)
 {
-    for (const char *name : {"fuzz_huge_text_glyph_cache.emf"}) {
+    for (const char *name : {"fuzz_huge_text_glyph_cache.emf", "fuzz_glyph_run_without_font.wmf"}) {
         SCOPED_TRACE(name);
         const QByteArray bytes =
             readFileBytes(QStringLiteral(GLIMMER_SOURCE_DIR "/tests/metafile/data/") + QLatin1String(name));

@@ -684,6 +684,10 @@ void MetafilePlayer::text(const TextRun &t)
     const bool rightToLeft = (t.options & 0x0080) || (m_dc.textAlign & 0x0100);
     const QList<QGlyphRun> runs = shapedRun(t.text, font, rightToLeft, t.dx, unit);
     for (const QGlyphRun &run : runs) {
+        // A run the shaper could not give a usable font is skipped: Qt's glyph
+        // painting dereferences the font without checking it.
+        if (run.glyphIndexes().isEmpty() || !run.rawFont().isValid())
+            continue;
         if (outlines) {
             const QRawFont raw = run.rawFont();
             const QList<quint32> glyphs = run.glyphIndexes();
