@@ -44,7 +44,6 @@ void TForm4::showFor(std::function<void(int quality)> write, std::function<void(
     m_write = std::move(write);
     m_saved = std::move(saved);
     show();
-    raise();
     activateWindow();
 }
 
