@@ -102,6 +102,28 @@ void BM_WriteReference24MP(benchmark::State &state)
     }
 }
 
+// The same bytes written the way an atomic replace must: a temporary file, its
+// data synced, then renamed over the target (what QSaveFile does).
+void BM_WriteSyncRenameReference24MP(benchmark::State &state)
+{
+    const QByteArray bytes = BmpWriter::encode(picture());
+    const QByteArray path = pathOf("synced.bmp").toLocal8Bit();
+    const QByteArray temp = path + ".tmp";
+    for (auto _ : state) {
+        const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        qint64 done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+        ::fdatasync(fd);
+        ::close(fd);
+        ::rename(temp.constData(), path.constData());
+    }
+}
+
 void BM_SaveJpeg24MP(benchmark::State &state)
 {
     const QString path = pathOf("save.jpg");
@@ -144,6 +166,7 @@ const char *const opNames[] = {"Invert", "R/B", "B/G", "G/R", "Flip horiz", "Fli
 BENCHMARK(BM_Memcpy24MP)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_Transform24MP)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_WriteReference24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_WriteSyncRenameReference24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveBmp24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibjpegTurboEncode24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SaveJpeg24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -172,6 +195,10 @@ int main(int argc, char **argv)
     const double bmp = time("BM_SaveBmp24MP/min_time:2.000"), raw = time("BM_WriteReference24MP/min_time:2.000");
     if (bmp > 0 && raw > 0)
         std::printf("24 MP BMP save %.1f ms, write() %.1f ms, ratio %.2f (target <= 1.5)\n", bmp, raw, bmp / raw);
+    const double synced = time("BM_WriteSyncRenameReference24MP/min_time:2.000");
+    if (bmp > 0 && synced > 0)
+        std::printf("24 MP BMP save %.1f ms, write()+fdatasync+rename %.1f ms, ratio %.2f\n", bmp, synced,
+                    bmp / synced);
     const double jpg = time("BM_SaveJpeg24MP/min_time:2.000"), ref = time("BM_LibjpegTurboEncode24MP/min_time:2.000");
     if (jpg > 0 && ref > 0)
         std::printf("24 MP JPEG save q%d %.1f ms, libjpeg-turbo %.1f ms, ratio %.3f (target <= 1.10)\n", Quality, jpg,

@@ -1,7 +1,6 @@
 #include "picture/PixelTransforms.h"
 
 #include "core/GlimError.h"
-#include "core/Rounding.h"
 #include "picture/Picture.h"
 #include "picture/PictureBuffer.h"
 
@@ -11,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace PixelTransforms
 {
@@ -18,9 +18,17 @@ namespace PixelTransforms
 namespace
 {
 
+// Eight bytes at a time: a plain byte loop is not vectorised at -O2.
 void invertRow(uchar *row, int bytes)
 {
-    for (int i = 0; i < bytes; ++i)
+    int i = 0;
+    for (; i + 8 <= bytes; i += 8) {
+        uint64_t v;
+        std::memcpy(&v, row + i, 8);
+        v = ~v;
+        std::memcpy(row + i, &v, 8);
+    }
+    for (; i < bytes; ++i)
         row[i] = uchar(~row[i]);
 }
 
@@ -32,30 +40,34 @@ void swapRow(uchar *row, int width)
         std::swap(row[a], row[b]);
 }
 
-void flipRow(uchar *row, int width, int count)
+// Mirrors the row. The exchange of pixel x with pixel width - 1 - x for each x
+// with 3x below width x 3 / 2 rounded to even is exactly this: that bound is
+// ceil(width / 2) for every width, so each pair is exchanged once and an odd
+// row's middle pixel stays. Done from a copy of the row, so each pixel is one
+// 4-byte load and store; the store's fourth byte lands on the next pixel, which
+// is written right after, and the last pixel is stored with 3 bytes so nothing
+// past the row's pixels is touched.
+void flipRow(uchar *row, int width, std::vector<uchar> &copy)
 {
-    uchar *left = row;
-    uchar *right = row + 3 * (width - 1);
-    for (int x = 0; x < count; ++x, left += 3, right -= 3) {
-        uchar t0 = left[0], t1 = left[1], t2 = left[2];
-        left[0] = right[0];
-        left[1] = right[1];
-        left[2] = right[2];
-        right[0] = t0;
-        right[1] = t1;
-        right[2] = t2;
-    }
+    const size_t bytes = size_t(width) * 3;
+    std::memcpy(copy.data(), row, bytes);
+    const uchar *from = copy.data() + bytes - 3;
+    uchar *to = row;
+    for (int x = 0; x + 1 < width; ++x, to += 3, from -= 3)
+        std::memcpy(to, from, 4);
+    std::memcpy(to, from, 3);
+}
+
+// Through a buffer of one row: memcpy moves whole rows at full speed, where a
+// byte-by-byte swap does not.
+void swapRows(uchar *a, uchar *b, size_t bytes, std::vector<uchar> &buffer)
+{
+    std::memcpy(buffer.data(), a, bytes);
+    std::memcpy(a, b, bytes);
+    std::memcpy(b, buffer.data(), bytes);
 }
 
 } // namespace
-
-int flipHorizontalCount(int width)
-{
-    if (width <= 0)
-        return 0;
-    const int limit = roundEven(width * 3 / 2.0);
-    return (limit + 2) / 3; // the x with 3x < limit
-}
 
 bool apply(QImage &image, Op op)
 {
@@ -88,15 +100,17 @@ bool apply(QImage &image, Op op)
             swapRow<1, 2>(rowAt(y), w);
         break;
     case Op::FlipHorizontal: {
-        const int count = flipHorizontalCount(w);
+        std::vector<uchar> copy(size_t(rowBytes) + 1); // the first pixel's 4-byte load reads one past
         for (int y = 0; y < h; ++y)
-            flipRow(rowAt(y), w, count);
+            flipRow(rowAt(y), w, copy);
         break;
     }
-    case Op::FlipVertical:
+    case Op::FlipVertical: {
+        std::vector<uchar> buffer(static_cast<size_t>(rowBytes));
         for (int y = 0; y < h / 2; ++y)
-            std::swap_ranges(rowAt(y), rowAt(y) + rowBytes, rowAt(h - 1 - y));
+            swapRows(rowAt(y), rowAt(h - 1 - y), size_t(rowBytes), buffer);
         break;
+    }
     }
     return true;
 }

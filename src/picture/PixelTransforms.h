@@ -24,11 +24,6 @@ enum class Op {
 // any other copy (the decoded picture in Image_buf) stay as they were.
 bool apply(QImage &image, Op op);
 
-// How many pixels at the start of a row the horizontal flip exchanges with their
-// mirror: those with 3x below width x 3 / 2, rounded to even. That is ceil(width / 2):
-// the middle pixel of an odd row is exchanged with itself and every pair once.
-int flipHorizontalCount(int width);
-
 // The bitmap a transform or a save works on: a bitmap as it is; an icon drawn at
 // its natural size over white (its transparent parts would otherwise keep whatever
 // colour they hide); a metafile played at its natural size on white.

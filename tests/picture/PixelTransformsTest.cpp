@@ -79,6 +79,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"flip of A B gives B A", Op::FlipHorizontal, {{A, B}}, {{B, A}}},
         Case{"flip of one pixel keeps it", Op::FlipHorizontal, {{A}}, {{A}}},
         Case{"flip of A B C D gives D C B A", Op::FlipHorizontal, {{A, B, C, D}}, {{D, C, B, A}}},
+        Case{"flip of five keeps the middle", Op::FlipHorizontal, {{A, B, C, D, A}}, {{A, D, C, B, A}}},
         Case{"flip mirrors each row on its own", Op::FlipHorizontal, {{A, B, C}, {D, A, B}},
              {{C, B, A}, {B, A, D}}},
         Case{"four rows reversed", Op::FlipVertical, {{A}, {B}, {C}, {D}}, {{D}, {C}, {B}, {A}}},
@@ -122,16 +123,6 @@ TEST(PixelTransforms, RowPaddingIsNeverTouched)
         for (int y = 0; y < 3; ++y)
             EXPECT_EQ(img.constScanLine(y)[15], uchar(0xA0 + y)) << int(op) << " row " << y;
     }
-}
-
-TEST(PixelTransforms, HorizontalFlipExchangesThePixelsBeforeTheRoundedMiddle)
-{
-    // 3x below width x 3 / 2 rounded to even: 1.5 -> 2, 4.5 -> 4, 7.5 -> 8, 10.5 -> 10.
-    const struct {
-        int width, count;
-    } table[] = {{0, 0}, {1, 1}, {2, 1}, {3, 2}, {4, 2}, {5, 3}, {6, 3}, {7, 4}, {4000, 2000}, {4001, 2001}};
-    for (const auto &row : table)
-        EXPECT_EQ(PixelTransforms::flipHorizontalCount(row.width), row.count) << row.width;
 }
 
 TEST(PixelTransforms, ASharedCopyKeepsItsPixels)
