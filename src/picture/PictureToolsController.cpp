@@ -23,7 +23,6 @@ PictureToolsController::PictureToolsController(const FormContext &ctx, FileListC
     }
 }
 
-void PictureToolsController::SavePicture() {}
 void PictureToolsController::Centerwallpaper1Click() {}
 void PictureToolsController::Tilewallpaper1Click() {}
 void PictureToolsController::Copytoclipboard1Click() {}

@@ -6,8 +6,8 @@
 
 class FileListController;
 
-// The picture commands of the picture strip and the file list's menu: saving
-// pictures, wallpaper and the clipboard. Their controls and behaviour arrive with
+// The picture commands of the picture strip and the file list's menu:
+// wallpaper and the clipboard. Their controls and behaviour arrive with
 // the picture tools; until then the menu entries are disabled and these routines
 // are the one place each is filled in.
 class PictureToolsController : public QObject {
@@ -16,7 +16,6 @@ public:
     // The wallpaper and clipboard entries of the file list's menu are its own.
     PictureToolsController(const FormContext &ctx, FileListController &fileList, QObject *parent = nullptr);
 
-    void SavePicture();
     void Centerwallpaper1Click();
     void Tilewallpaper1Click();
     void Copytoclipboard1Click();

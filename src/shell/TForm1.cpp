@@ -9,7 +9,7 @@
 #include "maps/MapEditorController.h"
 #include "maps/MapViewController.h"
 #include "picture/BackgroundController.h"
-#include "picture/PictureToolsController.h"
+#include "picture/PictureSaveController.h"
 #include "picture/SlideShowController.h"
 #include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
@@ -255,7 +255,7 @@ void TForm1::popUpMapMenu(QPoint global) { mapEditor->popUpMapMenu(global); }
 void TForm1::stopHoldTimer() { mapEditor->Timer2->stop(); }
 void TForm1::ZoomIn() { zoom->ZoomIn(); }
 void TForm1::ZoomOut() { zoom->ZoomOut(); }
-void TForm1::SavePicture() { pictureTools->SavePicture(); }
+void TForm1::SavePicture() { pictureSave->SavePicture(); }
 void TForm1::stopSlideShow() { slideShow->stopSlideShow(); }
 uint32_t TForm1::displayColour() const { return background->displayColour(); }
 void TForm1::setDisplayColour(uint32_t colour) { background->setDisplayColour(colour); }

@@ -16,9 +16,11 @@ class HistoryController;
 class MapEditorController;
 class MapViewController;
 class OpenDispatcher;
+class PictureSaveController;
 class PictureToolsController;
 class SlideShowController;
 class TextController;
+class TransformController;
 class WebPageView;
 class ZoneController;
 class ZoomController;
@@ -56,6 +58,8 @@ public:
     ZoomController *zoom = nullptr;
     BackgroundController *background = nullptr;
     PictureToolsController *pictureTools = nullptr;
+    TransformController *transforms = nullptr;
+    PictureSaveController *pictureSave = nullptr;
     SlideShowController *slideShow = nullptr;
     FileOpsController *fileOps = nullptr;
 

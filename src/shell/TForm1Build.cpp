@@ -10,8 +10,10 @@
 #include "maps/MapViewController.h"
 #include "maps/ZoneController.h"
 #include "picture/BackgroundController.h"
+#include "picture/PictureSaveController.h"
 #include "picture/PictureToolsController.h"
 #include "picture/SlideShowController.h"
+#include "picture/TransformController.h"
 #include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/AboutController.h"
@@ -183,6 +185,8 @@ void TForm1::buildControllers()
     zones = new ZoneController(ctx, this);
     slideShow = new SlideShowController(ctx, *fileList, this);
     pictureTools = new PictureToolsController(ctx, *fileList, this);
+    transforms = new TransformController(ctx, this);
+    pictureSave = new PictureSaveController(ctx, this);
 }
 
 void TForm1::connectAcrossSubsystems()

@@ -81,14 +81,36 @@ PictureSurface::PictureSurface(QWidget *parent) : QWidget(parent)
 
 void PictureSurface::setPicture(const Picture &picture)
 {
-    m_picture = picture;
+    takePicture(picture);
+    if (m_autoSize)
+        resize(m_picture.size());
+}
+
+void PictureSurface::changePicture(const std::function<QImage(Picture &)> &change)
+{
+    Picture held = std::move(m_picture);
+    m_picture = Picture();
+    m_levels.clear();
+    invalidate();
+    QImage changed;
+    try {
+        changed = change(held);
+    } catch (...) {
+        takePicture(std::move(held));
+        throw;
+    }
+    held = Picture();
+    takePicture(Picture::bitmap(std::move(changed)));
+}
+
+void PictureSurface::takePicture(Picture picture)
+{
+    m_picture = std::move(picture);
     m_levels.clear();
     invalidate();
     // An opaque bitmap covers every pixel of the surface: nothing needs erasing first.
     setAttribute(Qt::WA_OpaquePaintEvent, m_picture.kind() == Picture::Kind::Bitmap && !m_picture.isEmpty() &&
                                               !m_picture.image().hasAlphaChannel());
-    if (m_autoSize)
-        resize(m_picture.size());
     update();
 }
 

@@ -7,6 +7,8 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <functional>
+
 class QTimer;
 
 // The picture surface: shows its picture stretched to its own bounds, which may be
@@ -27,6 +29,12 @@ public:
     void setPicture(const Picture &picture);
     const Picture &picture() const { return m_picture; }
     void clear() { setPicture(Picture()); }
+    // Replaces the picture on show with the bitmap change makes of it, keeping the
+    // surface's size and place (a zoom stays). The surface lets go of the picture
+    // while change runs, so pixels edited in place are copied only when another
+    // holder (Image_buf) still shares them. If change throws, what it left of the
+    // picture stays on show.
+    void changePicture(const std::function<QImage(Picture &)> &change);
 
     // The halved copy used for a target size (level 0 is the picture itself);
     // exposed for the benchmarks and tests.
@@ -51,6 +59,7 @@ protected:
 
 private:
     void paintBitmap(QPainter &painter, const QRect &exposed);
+    void takePicture(Picture picture);
     bool cacheAllowed() const;
     void invalidate();
 
