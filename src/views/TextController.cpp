@@ -60,6 +60,22 @@ Dialogs::FontChoice selectionFont(const QTextEdit *edit)
     return {font, coloured ? format.foreground().color() : textColour(edit)};
 }
 
+// The font with every property its own, so that nothing of the surface's
+// earlier font (its bold, by design) shows through where the choice says nothing.
+QFont complete(const QFont &chosen)
+{
+    QFont font(chosen.family());
+    if (chosen.pointSizeF() > 0)
+        font.setPointSizeF(chosen.pointSizeF());
+    else
+        font.setPixelSize(chosen.pixelSize());
+    font.setWeight(chosen.weight());
+    font.setItalic(chosen.italic());
+    font.setUnderline(chosen.underline());
+    font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
 // The margin around the text on paper, on every side; the print dialog's page
 // setup may change it.
 constexpr qreal kPaperMarginMm = 15.0;
@@ -369,16 +385,17 @@ void TextController::but_fontClick()
     if (!chosen)
         return;
     QTextDocument *doc = edit->document();
+    const QFont font = complete(chosen->font);
     // A plain text's font is the surface's, not the file's: it leaves the text unmodified.
     const bool wasModified = doc->isModified();
-    edit->setFont(chosen->font);
+    edit->setFont(font);
     QPalette pal = edit->palette();
     pal.setColor(QPalette::Text, chosen->colour);
     edit->setPalette(pal);
-    TextEditing::applyFontToDocument(*doc, chosen->font, chosen->colour);
+    TextEditing::applyFontToDocument(*doc, font, chosen->colour);
     if (!edit->acceptRichText())
         doc->setModified(wasModified);
-    st.editor_font = chosen->font;
+    st.editor_font = font;
     st.editor_fontcolor = WinColor::fromQColor(chosen->colour);
 }
 
