@@ -71,7 +71,7 @@ void BM_PlainTextLoad(benchmark::State &state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * mb * kMiB);
 }
-BENCHMARK(BM_PlainTextLoad)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainTextLoad)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The reference: the same text, already decoded, handed to setPlainText.
 void BM_SetPlainTextReference(benchmark::State &state)
@@ -85,7 +85,7 @@ void BM_SetPlainTextReference(benchmark::State &state)
     }
     state.SetBytesProcessed(int64_t(state.iterations()) * mb * kMiB);
 }
-BENCHMARK(BM_SetPlainTextReference)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SetPlainTextReference)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

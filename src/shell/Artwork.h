@@ -69,6 +69,14 @@ QIcon colourButtonIcon();
 // The zoom button of the picture strip: a magnifying glass.
 QIcon zoomButtonIcon();
 
+// Glyphs of the text strip's buttons: a new sheet, a disk to save on, a printer,
+// a letter for the font, a sheet on a coloured ground for the background colour.
+QIcon newTextIcon();
+QIcon saveTextIcon();
+QIcon printTextIcon();
+QIcon fontIcon();
+QIcon textColourIcon();
+
 // Glyphs of the filter buttons, by the filter value they set: 1 blue, 2 green,
 // 3 red, 5 executable. "All" (6) is a text caption and has no glyph: null.
 QPixmap filterGlyph(int showKind, qreal dpr);

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QPrinter;
@@ -65,11 +66,16 @@ public:
     virtual std::optional<FileChoice> saveFile(const FileRequest &request) = 0;
     // The folder-browse dialog: the chosen folder ending with "/", nothing on Cancel.
     virtual std::optional<QString> chooseFolder(const QString &title, const QString &start) = 0;
-    // The print dialog: sets up `printer`; false on Cancel.
+    // The print dialog: sets up `printer` for printing a whole document (no page
+    // ranges, no selection); false on Cancel. Without an installed printer it
+    // still offers printing to a PDF file.
     virtual bool choosePrinter(QPrinter &printer) = 0;
     // An input box: the text entered, nothing on Cancel.
     virtual std::optional<QString> inputText(const QString &title, const QString &prompt,
                                              const QString &initial) = 0;
-    // The find dialog: what to look for and how; nothing on Cancel.
-    virtual std::optional<FindRequest> find(const FindRequest &initial) = 0;
+    // The modeless find dialog: shows it starting with `initial`, or brings it to
+    // the front when it is up. Each "Find Next" hands its request to `onFind`
+    // while the dialog stays open, so the user searches on from where a match
+    // left off; closing it sends nothing.
+    virtual void showFind(const FindRequest &initial, std::function<void(const FindRequest &)> onFind) = 0;
 };

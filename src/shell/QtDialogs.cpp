@@ -5,10 +5,11 @@
 
 #include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QFontDialog>
+#include <QFontComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -20,6 +21,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 
 Dialogs::~Dialogs() = default;
 
@@ -70,6 +72,11 @@ void showPreview(QLabel *preview, const QString &path)
 
 QtDialogs::QtDialogs(QWidget *parent) : m_parent(parent) {}
 
+QtDialogs::~QtDialogs()
+{
+    delete m_find.data();
+}
+
 void QtDialogs::showError(const QString &message)
 {
     QMessageBox::critical(m_parent, caption(QString()), message);
@@ -111,12 +118,122 @@ std::optional<QColor> QtDialogs::chooseColor(const QColor &initial)
 
 std::optional<Dialogs::FontChoice> QtDialogs::chooseFont(const FontChoice &initial)
 {
-    bool ok = false;
-    const QFont font = QFontDialog::getFont(&ok, initial.font, m_parent, QString(), QFontDialog::DontUseNativeDialog);
-    if (!ok)
+    // Qt's font dialog has no colour; a font here always comes with one.
+    QDialog dialog(m_parent);
+    dialog.setWindowTitle(QStringLiteral("Font"));
+    auto *grid = new QGridLayout(&dialog);
+    auto *family = new QFontComboBox(&dialog);
+    family->setObjectName(QStringLiteral("fontFamily"));
+    family->setCurrentFont(initial.font);
+    auto *size = new QSpinBox(&dialog);
+    size->setObjectName(QStringLiteral("fontSize"));
+    size->setRange(1, 400);
+    size->setSuffix(QStringLiteral(" pt"));
+    size->setValue(initial.font.pointSize() > 0 ? initial.font.pointSize()
+                                                : std::max(1, initial.font.pixelSize() * 72 / 96));
+    struct Style {
+        const char *name;
+        const char *caption;
+        bool on;
+    };
+    const Style styles[] = {{"fontBold", "&Bold", initial.font.bold()},
+                            {"fontItalic", "&Italic", initial.font.italic()},
+                            {"fontUnderline", "&Underline", initial.font.underline()},
+                            {"fontStrikeOut", "Stri&keout", initial.font.strikeOut()}};
+    QList<QCheckBox *> boxes;
+    for (const Style &st : styles) {
+        auto *box = new QCheckBox(QString::fromLatin1(st.caption), &dialog);
+        box->setObjectName(QString::fromLatin1(st.name));
+        box->setChecked(st.on);
+        boxes.append(box);
+    }
+    // The sixteen colours every font dialog of the desktop has offered, then the
+    // start colour when it is none of them, then a way to any other colour.
+    auto *colour = new QComboBox(&dialog);
+    colour->setObjectName(QStringLiteral("fontColour"));
+    const std::pair<const char *, QRgb> basic[] = {
+        {"Black", 0x000000},  {"Maroon", 0x800000}, {"Green", 0x008000}, {"Olive", 0x808000},
+        {"Navy", 0x000080},   {"Purple", 0x800080}, {"Teal", 0x008080},  {"Gray", 0x808080},
+        {"Silver", 0xc0c0c0}, {"Red", 0xff0000},    {"Lime", 0x00ff00},  {"Yellow", 0xffff00},
+        {"Blue", 0x0000ff},   {"Fuchsia", 0xff00ff}, {"Aqua", 0x00ffff}, {"White", 0xffffff}};
+    const auto swatch = [](const QColor &c) {
+        QPixmap pm(16, 12);
+        pm.fill(c);
+        return QIcon(pm);
+    };
+    for (const auto &[name, rgb] : basic)
+        colour->addItem(swatch(QColor(rgb)), QString::fromLatin1(name), QColor(rgb));
+    const QColor start = initial.colour.isValid() ? initial.colour : QColor(Qt::black);
+    int at = colour->findData(start);
+    if (at < 0) {
+        colour->addItem(swatch(start), QStringLiteral("Custom"), start);
+        at = colour->count() - 1;
+    }
+    colour->addItem(QStringLiteral("Other..."));
+    colour->setCurrentIndex(at);
+    int lastIndex = at;
+    QObject::connect(colour, &QComboBox::activated, &dialog, [&, colour](int index) {
+        if (colour->itemData(index).isValid()) {
+            lastIndex = index;
+            return;
+        }
+        const QColor other = QColorDialog::getColor(colour->itemData(lastIndex).value<QColor>(), &dialog);
+        if (!other.isValid()) {
+            colour->setCurrentIndex(lastIndex);
+            return;
+        }
+        colour->insertItem(index, swatch(other), QStringLiteral("Custom"), other);
+        colour->setCurrentIndex(index);
+        lastIndex = index;
+    });
+
+    auto *sample = new QLabel(QStringLiteral("AaBbYyZz"), &dialog);
+    sample->setObjectName(QStringLiteral("fontSample"));
+    sample->setAlignment(Qt::AlignCenter);
+    sample->setMinimumSize(220, 60);
+    sample->setAutoFillBackground(true);
+    const auto chosenFont = [&, family, size] {
+        QFont f = family->currentFont();
+        f.setPointSize(size->value());
+        f.setBold(boxes[0]->isChecked());
+        f.setItalic(boxes[1]->isChecked());
+        f.setUnderline(boxes[2]->isChecked());
+        f.setStrikeOut(boxes[3]->isChecked());
+        return f;
+    };
+    const auto chosenColour = [colour] { return colour->currentData().value<QColor>(); };
+    const auto showSample = [&, sample] {
+        sample->setFont(chosenFont());
+        QPalette pal = sample->palette();
+        const QColor c = chosenColour();
+        pal.setColor(QPalette::WindowText, c);
+        // A light colour is shown on dark, so that white text stays visible.
+        pal.setColor(QPalette::Window, c.lightness() > 160 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white));
+        sample->setPalette(pal);
+    };
+    QObject::connect(family, &QFontComboBox::currentFontChanged, &dialog, showSample);
+    QObject::connect(size, &QSpinBox::valueChanged, &dialog, showSample);
+    for (QCheckBox *box : boxes)
+        QObject::connect(box, &QCheckBox::toggled, &dialog, showSample);
+    QObject::connect(colour, &QComboBox::currentIndexChanged, &dialog, showSample);
+    showSample();
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    grid->addWidget(new QLabel(QStringLiteral("&Font:"), &dialog), 0, 0);
+    grid->addWidget(family, 0, 1, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("&Size:"), &dialog), 1, 0);
+    grid->addWidget(size, 1, 1);
+    for (int i = 0; i < boxes.size(); ++i)
+        grid->addWidget(boxes[i], 2 + i / 2, i % 2);
+    grid->addWidget(new QLabel(QStringLiteral("&Colour:"), &dialog), 4, 0);
+    grid->addWidget(colour, 4, 1, 1, 2);
+    grid->addWidget(sample, 5, 0, 1, 3);
+    grid->addWidget(buttons, 6, 0, 1, 3);
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    // Qt's font dialog has no colour of its own; the colour stays as it was.
-    return FontChoice{font, initial.colour};
+    return FontChoice{chosenFont(), chosenColour()};
 }
 
 std::optional<Dialogs::FileChoice> QtDialogs::runFileDialog(const FileRequest &request, bool save)
@@ -190,6 +307,11 @@ std::optional<QString> QtDialogs::chooseFolder(const QString &title, const QStri
 bool QtDialogs::choosePrinter(QPrinter &printer)
 {
     QPrintDialog dialog(&printer, m_parent);
+    // The whole document is printed: no page range, selection or current page.
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
     return dialog.exec() == QDialog::Accepted;
 }
 
@@ -202,33 +324,58 @@ std::optional<QString> QtDialogs::inputText(const QString &title, const QString 
     return text;
 }
 
-std::optional<Dialogs::FindRequest> QtDialogs::find(const FindRequest &initial)
+void QtDialogs::showFind(const FindRequest &initial, std::function<void(const FindRequest &)> onFind)
 {
-    QDialog dialog(m_parent);
-    dialog.setWindowTitle(QStringLiteral("Find"));
-    auto *grid = new QGridLayout(&dialog);
-    auto *what = new QLineEdit(initial.text, &dialog);
-    what->setObjectName(QStringLiteral("findWhat"));
-    auto *wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), &dialog);
-    wholeWord->setChecked(initial.wholeWord);
-    auto *matchCase = new QCheckBox(QStringLiteral("Match &case"), &dialog);
-    matchCase->setChecked(initial.matchCase);
-    auto *up = new QRadioButton(QStringLiteral("&Up"), &dialog);
-    auto *down = new QRadioButton(QStringLiteral("&Down"), &dialog);
-    (initial.down ? down : up)->setChecked(true);
-    auto *buttons = new QDialogButtonBox(&dialog);
-    buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::AcceptRole)->setDefault(true);
-    buttons->addButton(QDialogButtonBox::Cancel);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
-    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), &dialog), 0, 0);
-    grid->addWidget(what, 0, 1, 1, 2);
-    grid->addWidget(wholeWord, 1, 0, 1, 2);
-    grid->addWidget(up, 1, 2);
-    grid->addWidget(matchCase, 2, 0, 1, 2);
-    grid->addWidget(down, 2, 2);
-    grid->addWidget(buttons, 3, 0, 1, 3);
-    if (dialog.exec() != QDialog::Accepted || what->text().isEmpty())
-        return std::nullopt;
-    return FindRequest{what->text(), matchCase->isChecked(), wholeWord->isChecked(), down->isChecked()};
+    m_onFind = std::move(onFind);
+    if (!m_find) {
+        auto *dialog = new QDialog(m_parent);
+        m_find = dialog;
+        dialog->setObjectName(QStringLiteral("FindDialog1"));
+        dialog->setWindowTitle(QStringLiteral("Find"));
+        dialog->setModal(false);
+        auto *grid = new QGridLayout(dialog);
+        auto *what = new QLineEdit(dialog);
+        what->setObjectName(QStringLiteral("findWhat"));
+        auto *wholeWord = new QCheckBox(QStringLiteral("Match &whole word only"), dialog);
+        wholeWord->setObjectName(QStringLiteral("findWholeWord"));
+        auto *matchCase = new QCheckBox(QStringLiteral("Match &case"), dialog);
+        matchCase->setObjectName(QStringLiteral("findMatchCase"));
+        auto *up = new QRadioButton(QStringLiteral("&Up"), dialog);
+        up->setObjectName(QStringLiteral("findUp"));
+        auto *down = new QRadioButton(QStringLiteral("&Down"), dialog);
+        down->setObjectName(QStringLiteral("findDown"));
+        auto *buttons = new QDialogButtonBox(dialog);
+        QPushButton *next = buttons->addButton(QStringLiteral("&Find Next"), QDialogButtonBox::ActionRole);
+        next->setObjectName(QStringLiteral("findNext"));
+        next->setDefault(true);
+        buttons->addButton(QDialogButtonBox::Close);
+        QObject::connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+        QObject::connect(what, &QLineEdit::textChanged, next, [next](const QString &t) { next->setEnabled(!t.isEmpty()); });
+        QObject::connect(next, &QPushButton::clicked, dialog, [this, what, matchCase, wholeWord, down] {
+            if (what->text().isEmpty() || !m_onFind)
+                return;
+            // A copy: the receiver may ask for the dialog again and replace the callback.
+            const auto onFind = m_onFind;
+            onFind(FindRequest{what->text(), matchCase->isChecked(), wholeWord->isChecked(), down->isChecked()});
+        });
+        grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:"), dialog), 0, 0);
+        grid->addWidget(what, 0, 1, 1, 2);
+        grid->addWidget(wholeWord, 1, 0, 1, 2);
+        grid->addWidget(up, 1, 2);
+        grid->addWidget(matchCase, 2, 0, 1, 2);
+        grid->addWidget(down, 2, 2);
+        grid->addWidget(buttons, 3, 0, 1, 3);
+    }
+    auto *what = m_find->findChild<QLineEdit *>(QStringLiteral("findWhat"));
+    what->setText(initial.text);
+    what->selectAll();
+    m_find->findChild<QCheckBox *>(QStringLiteral("findMatchCase"))->setChecked(initial.matchCase);
+    m_find->findChild<QCheckBox *>(QStringLiteral("findWholeWord"))->setChecked(initial.wholeWord);
+    m_find->findChild<QRadioButton *>(initial.down ? QStringLiteral("findDown") : QStringLiteral("findUp"))
+        ->setChecked(true);
+    m_find->findChild<QPushButton *>(QStringLiteral("findNext"))->setEnabled(!initial.text.isEmpty());
+    m_find->show();
+    m_find->raise();
+    m_find->activateWindow();
+    what->setFocus();
 }

@@ -2,6 +2,9 @@
 
 #include "shell/Dialogs.h"
 
+#include <QPointer>
+
+class QDialog;
 class QWidget;
 
 // The dialogs of the running program: Qt's own, non-native, so that they look and
@@ -9,6 +12,7 @@ class QWidget;
 class QtDialogs final : public Dialogs {
 public:
     explicit QtDialogs(QWidget *parent);
+    ~QtDialogs() override;
 
     void showError(const QString &message) override;
     void showMessage(const QString &message, Icon icon) override;
@@ -20,11 +24,13 @@ public:
     std::optional<QString> chooseFolder(const QString &title, const QString &start) override;
     bool choosePrinter(QPrinter &printer) override;
     std::optional<QString> inputText(const QString &title, const QString &prompt, const QString &initial) override;
-    std::optional<FindRequest> find(const FindRequest &initial) override;
+    void showFind(const FindRequest &initial, std::function<void(const FindRequest &)> onFind) override;
 
 private:
     std::optional<FileChoice> runFileDialog(const FileRequest &request, bool save);
 
     QWidget *m_parent;
     QColor m_lastColour; // the one colour dialog opens with the colour last chosen
+    QPointer<QDialog> m_find; // the modeless find dialog, made when first asked for
+    std::function<void(const FindRequest &)> m_onFind;
 };

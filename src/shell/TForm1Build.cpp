@@ -25,6 +25,7 @@
 #include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 #include "views/TextController.h"
+#include "views/TextSurface.h"
 #include "views/web/WebPageView.h"
 
 #include <QCheckBox>
@@ -117,7 +118,7 @@ void TForm1::buildContainers()
     m_mainLayout->add(html1, AlignLayout::Client);
     html1->hide();
 
-    RichEdit1 = named(new QTextEdit(Panel_main), "RichEdit1");
+    RichEdit1 = named(new TextSurface(Panel_main), "RichEdit1");
     RichEdit1->setFrameStyle(0);
     RichEdit1->setAcceptRichText(false);
     RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -205,7 +206,8 @@ void TForm1::connectAcrossSubsystems()
     // the side bar's area, the display area's surfaces and buttons to the other.
     chrome->watchSideBarArea(fileList->ListView1->viewport());
     chrome->watchDisplayArea(RichEdit1->viewport());
-    for (QWidget *w : std::initializer_list<QWidget *>{about->CheckBox1, text->BitBtn4, text->BitBtn3})
+    for (QWidget *w : std::initializer_list<QWidget *>{about->CheckBox1, text->but_new, text->BitBtn4, text->but_print,
+                                                       text->but_font, text->but_color, text->b_find, text->BitBtn3})
         chrome->watchDisplayArea(w);
     connectGuarded(about->Shape_oval, &ShapeControl::mouseMoved, chrome, d, &ChromeController::RichEdit1MouseMove);
 }

@@ -1,22 +1,33 @@
 #include "views/TextController.h"
 
 #include "core/Extension.h"
+#include "core/GlimError.h"
 #include "core/WinColor.h"
 #include "picture/surface/PictureSurface.h"
+#include "shell/Artwork.h"
 #include "shell/Dialogs.h"
 #include "shell/Guard.h"
 #include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
+#include "views/TextEditing.h"
 #include "views/text/CodePageConverter.h"
 #include "views/text/TextFile.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QShortcut>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolButton>
+
+#include <memory>
 
 namespace {
 
@@ -28,18 +39,127 @@ void setColors(QTextEdit *edit, const QColor &text, const QColor &base)
     edit->setPalette(pal);
 }
 
+QColor textColour(const QTextEdit *edit)
+{
+    return edit->palette().color(QPalette::Text);
+}
+
+// The font and colour of the selection's first character, or of the insertion point.
+Dialogs::FontChoice selectionFont(const QTextEdit *edit)
+{
+    const QTextCursor selection = edit->textCursor();
+    QTextCharFormat format = edit->currentCharFormat();
+    if (selection.hasSelection()) {
+        QTextCursor first(edit->document());
+        first.setPosition(selection.selectionStart() + 1);
+        format = first.charFormat();
+    }
+    const QFont font = format.font().resolve(edit->document()->defaultFont());
+    const bool coloured =
+        format.hasProperty(QTextFormat::ForegroundBrush) && format.foreground().style() != Qt::NoBrush;
+    return {font, coloured ? format.foreground().color() : textColour(edit)};
+}
+
+// The font with every property its own, so that nothing of the surface's
+// earlier font (its bold, by design) shows through where the choice says nothing.
+QFont complete(const QFont &chosen)
+{
+    QFont font(chosen.family());
+    if (chosen.pointSizeF() > 0)
+        font.setPointSizeF(chosen.pointSizeF());
+    else
+        font.setPixelSize(chosen.pixelSize());
+    font.setWeight(chosen.weight());
+    font.setItalic(chosen.italic());
+    font.setUnderline(chosen.underline());
+    font.setStrikeOut(chosen.strikeOut());
+    return font;
+}
+
+// The margin around the text on paper, on every side; the print dialog's page
+// setup may change it.
+constexpr qreal kPaperMarginMm = 15.0;
+
 } // namespace
 
 TextController::TextController(const FormContext &ctx, QObject *parent) : QObject(parent), m_ctx(ctx)
 {
     using ControlFactory::stripButton;
     Panel *strip = m_ctx.ui.paneltext;
-    BitBtn4 = stripButton(strip, "BitBtn4", QRect(30, 2, 40, 24), QStringLiteral("Save"), QStringLiteral("Save file"));
-    BitBtn3 = stripButton(strip, "BitBtn3", QRect(112, 2, 40, 24), QStringLiteral("WIN"),
+    QTextEdit *edit = m_ctx.ui.RichEdit1;
+    Dialogs &d = m_ctx.dialogs;
+    // Glyph buttons from the left, then the captioned search and code-page buttons,
+    // ending 2 pixels before the web button at 160 that shows for web pages.
+    const auto glyphAt = [](int i) { return QRect(2 + 19 * i, 2, 19, 24); };
+    struct Glyph {
+        QToolButton **button;
+        const char *name;
+        const char *hint;
+        QIcon icon;
+        void (TextController::*handler)();
+    };
+    const Glyph glyphs[] = {
+        {&but_new, "but_new", "New textfile", Artwork::newTextIcon(), &TextController::but_newClick},
+        {&BitBtn4, "BitBtn4", "Save file", Artwork::saveTextIcon(), &TextController::BitBtn4Click},
+        {&but_print, "but_print", "Print file", Artwork::printTextIcon(), &TextController::but_printClick},
+        {&but_font, "but_font", "Font", Artwork::fontIcon(), &TextController::but_fontClick},
+        {&but_color, "but_color", "background color", Artwork::textColourIcon(), &TextController::but_colorClick},
+    };
+    for (int i = 0; i < int(std::size(glyphs)); ++i) {
+        const Glyph &g = glyphs[i];
+        *g.button = stripButton(strip, g.name, glyphAt(i), QString(), QString::fromLatin1(g.hint));
+        (*g.button)->setIcon(g.icon);
+        (*g.button)->setIconSize(QSize(16, 16));
+        connectGuarded(*g.button, &QToolButton::clicked, this, d, g.handler);
+    }
+    b_find = stripButton(strip, "b_find", QRect(97, 2, 31, 24), QStringLiteral("Find"),
+                         QStringLiteral("Find in the text (Ctrl+F, F3 for the next)"));
+    connectGuarded(b_find, &QToolButton::clicked, this, d, &TextController::b_findClick);
+    BitBtn3 = stripButton(strip, "BitBtn3", QRect(128, 2, 30, 24), QStringLiteral("WIN"),
                           QStringLiteral("WIN/DOS converting"));
-    PopupMenu1 = ControlFactory::named(new QMenu(m_ctx.ui.RichEdit1->window()), "PopupMenu1");
-    connectGuarded(BitBtn4, &QToolButton::clicked, this, m_ctx.dialogs, &TextController::BitBtn4Click);
-    connectGuarded(BitBtn3, &QToolButton::clicked, this, m_ctx.dialogs, &TextController::Button1Click);
+    connectGuarded(BitBtn3, &QToolButton::clicked, this, d, &TextController::Button1Click);
+
+    PopupMenu1 = ControlFactory::named(new QMenu(edit->window()), "PopupMenu1");
+    const auto item = [this, &d](QMenu *menu, const char *name, const QString &caption, auto handler) {
+        QAction *a = menu->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connectGuarded(a, &QAction::triggered, this, d, handler);
+        return a;
+    };
+    Undo1 = item(PopupMenu1, "Undo1", QStringLiteral("Undo"), &TextController::Undo1Click);
+    PopupMenu1->addSeparator();
+    Copy1 = item(PopupMenu1, "Copy1", QStringLiteral("Copy"), &TextController::Copy1Click);
+    Cut1 = item(PopupMenu1, "Cut1", QStringLiteral("Cut"), &TextController::Cut1Click);
+    Paste1 = item(PopupMenu1, "Paste1", QStringLiteral("Paste"), &TextController::Paste1Click);
+    PopupMenu1->addSeparator();
+    const auto paragraph = [this](QAction *const *a) { return [this, a] { but_pleftClick(*a); }; };
+    Bulletstyle1 = item(PopupMenu1, "Bulletstyle1", QStringLiteral("Bullet style"), paragraph(&Bulletstyle1));
+    Alignment1 = ControlFactory::named(PopupMenu1->addMenu(QStringLiteral("Alignment")), "Alignment1");
+    Left1 = item(Alignment1, "Left1", QStringLiteral("Left"), paragraph(&Left1));
+    Right1 = item(Alignment1, "Right1", QStringLiteral("Right"), paragraph(&Right1));
+    Center1 = item(Alignment1, "Center1", QStringLiteral("Center"), paragraph(&Center1));
+    Font1 = item(PopupMenu1, "Font1", QStringLiteral("Font ..."), &TextController::Font1Click);
+    Wordwrap1 = PopupMenu1->addAction(QStringLiteral("WordWrap"));
+    Wordwrap1->setObjectName(QStringLiteral("Wordwrap1"));
+    Wordwrap1->setCheckable(true);
+    Wordwrap1->setChecked(true);
+    // The menu toggles the check mark itself; the surface follows the mark.
+    connectGuarded(Wordwrap1, &QAction::toggled, this, d, &TextController::applyWordWrap);
+    // Wrapped or not, the surface scrolls only vertically.
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    applyWordWrap();
+
+    // The menu replaces the surface's own.
+    edit->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(edit, &QWidget::customContextMenuRequested, this, [this, edit, &d](QPoint at) {
+        guarded(d, [&] { PopupMenu1->popup(edit->viewport()->mapToGlobal(at)); });
+    });
+    auto *findKey = new QShortcut(QKeySequence::Find, edit);
+    findKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connectGuarded(findKey, &QShortcut::activated, this, d, &TextController::b_findClick);
+    auto *nextKey = new QShortcut(QKeySequence(Qt::Key_F3), edit);
+    nextKey->setContext(Qt::WidgetWithChildrenShortcut);
+    connectGuarded(nextKey, &QShortcut::activated, this, d, &TextController::findNext);
 }
 
 bool TextController::textModified() const
@@ -126,8 +246,16 @@ void TextController::SaveText()
                 if (utf8 == Dialogs::Answer::No)
                     missing = PlainTextCodec::Missing::Replace;
             }
+            const QStringList dropped = TextEditing::formattingLostAsPlain(doc, edit->font(), textColour(edit));
             edit->setAcceptRichText(false);
             m_textFormat = TextFile::savePlain(path, doc, m_textFormat, missing);
+            setTextModified(false);
+            m_ctx.routines.FillFileList();
+            // Other programs rely on such names being plain text; the user learns what stayed behind.
+            if (!dropped.isEmpty())
+                m_ctx.routines.setStatus(QStringLiteral("Saved as plain text without %1 (a name ending in .rtf keeps them)")
+                                             .arg(dropped.join(QStringLiteral(", "))));
+            return;
         }
         setTextModified(false);
         m_ctx.routines.FillFileList();
@@ -195,4 +323,183 @@ void TextController::but_newClick()
     m_ctx.routines.setCaption(st.cur_path);
     ui.Edit1->setText(st.cur_file);
     edit->window()->unsetCursor();
+}
+
+void TextController::but_printClick()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setDocName(QString());
+    printer.setPageMargins(QMarginsF(kPaperMarginMm, kPaperMarginMm, kPaperMarginMm, kPaperMarginMm),
+                           QPageLayout::Millimeter);
+    if (!m_ctx.dialogs.choosePrinter(printer))
+        return;
+    printOn(printer);
+}
+
+void TextController::printOn(QPrinter &printer)
+{
+    const QTextEdit *edit = m_ctx.ui.RichEdit1;
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
+    const QString target = toFile ? printer.outputFileName() : printer.printerName();
+    const QString failure = toFile ? QStringLiteral("Cannot write the PDF file \"%1\".").arg(target)
+                                   : QStringLiteral("Cannot print on the printer \"%1\".").arg(target);
+    if (toFile && target.isEmpty())
+        throw GlimError(QStringLiteral("No file was named to print into."));
+    // The copy is laid out for the paper, in dark ink where the screen shows light text.
+    const std::unique_ptr<QTextDocument> paper(edit->document()->clone());
+    TextEditing::prepareForPaper(*paper, textColour(edit));
+    if (toFile)
+        QFile::remove(target);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw GlimError(failure);
+    QAbstractTextDocumentLayout *layout = paper->documentLayout();
+    layout->setPaintDevice(&printer);
+    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
+    paper->setPageSize(page);
+    QAbstractTextDocumentLayout::PaintContext context;
+    context.palette.setColor(QPalette::Text, Qt::black);
+    const int pages = paper->pageCount();
+    for (int i = 0; i < pages; ++i) {
+        if (i > 0 && !printer.newPage())
+            break;
+        painter.save();
+        painter.translate(0, -page.height() * i);
+        context.clip = QRectF(QPointF(0, page.height() * i), page);
+        painter.setClipRect(context.clip);
+        layout->draw(&painter, context);
+        painter.restore();
+    }
+    painter.end();
+    // The printer reports no failure by itself.
+    if (printer.printerState() == QPrinter::Error || (toFile && QFileInfo(target).size() <= 0))
+        throw GlimError(failure);
+}
+
+void TextController::but_fontClick()
+{
+    ProgramState &st = m_ctx.st;
+    QTextEdit *edit = m_ctx.ui.RichEdit1;
+    const std::optional<Dialogs::FontChoice> chosen =
+        m_ctx.dialogs.chooseFont(Dialogs::FontChoice{edit->font(), textColour(edit)});
+    if (!chosen)
+        return;
+    QTextDocument *doc = edit->document();
+    const QFont font = complete(chosen->font);
+    // A plain text's font is the surface's, not the file's: it leaves the text unmodified.
+    const bool wasModified = doc->isModified();
+    edit->setFont(font);
+    QPalette pal = edit->palette();
+    pal.setColor(QPalette::Text, chosen->colour);
+    edit->setPalette(pal);
+    TextEditing::applyFontToDocument(*doc, font, chosen->colour);
+    if (!edit->acceptRichText())
+        doc->setModified(wasModified);
+    st.editor_font = font;
+    st.editor_fontcolor = WinColor::fromQColor(chosen->colour);
+}
+
+void TextController::but_colorClick()
+{
+    QTextEdit *edit = m_ctx.ui.RichEdit1;
+    const std::optional<QColor> chosen = m_ctx.dialogs.chooseColor(edit->palette().color(QPalette::Base));
+    if (!chosen)
+        return;
+    m_ctx.st.editor_bgcolor = WinColor::fromQColor(*chosen);
+    setColors(edit, textColour(edit), *chosen);
+}
+
+void TextController::Font1Click()
+{
+    QTextEdit *edit = m_ctx.ui.RichEdit1;
+    const std::optional<Dialogs::FontChoice> chosen = m_ctx.dialogs.chooseFont(selectionFont(edit));
+    if (!chosen)
+        return;
+    const QFont &font = chosen->font;
+    QTextCharFormat format;
+    format.setFontFamilies(QStringList{font.family()});
+    if (font.pointSizeF() > 0)
+        format.setFontPointSize(font.pointSizeF());
+    format.setFontWeight(font.weight());
+    format.setFontItalic(font.italic());
+    format.setFontUnderline(font.underline());
+    format.setFontStrikeOut(font.strikeOut());
+    format.setForeground(chosen->colour);
+    edit->mergeCurrentCharFormat(format);
+}
+
+void TextController::but_pleftClick(QObject *Sender)
+{
+    QTextEdit *edit = m_ctx.ui.RichEdit1;
+    if (Sender == Bulletstyle1)
+        TextEditing::toggleBullets(edit->textCursor());
+    else if (Sender == Left1)
+        edit->setAlignment(Qt::AlignLeft);
+    else if (Sender == Right1)
+        edit->setAlignment(Qt::AlignRight);
+    else if (Sender == Center1)
+        edit->setAlignment(Qt::AlignHCenter);
+}
+
+void TextController::Wordwrap1Click()
+{
+    Wordwrap1->toggle();
+}
+
+void TextController::applyWordWrap()
+{
+    m_ctx.ui.RichEdit1->setLineWrapMode(Wordwrap1->isChecked() ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
+void TextController::Undo1Click()
+{
+    m_ctx.ui.RichEdit1->undo();
+}
+
+void TextController::Copy1Click()
+{
+    m_ctx.ui.RichEdit1->copy();
+}
+
+void TextController::Cut1Click()
+{
+    m_ctx.ui.RichEdit1->cut();
+}
+
+void TextController::Paste1Click()
+{
+    m_ctx.ui.RichEdit1->paste();
+}
+
+void TextController::b_findClick()
+{
+    const QTextCursor at = m_ctx.ui.RichEdit1->textCursor();
+    Dialogs::FindRequest initial = m_lastFind;
+    // A selection within one line is what the user most likely looks for.
+    const QString selected = at.selectedText();
+    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator) && !selected.contains(QChar::LineSeparator))
+        initial.text = selected;
+    Dialogs &d = m_ctx.dialogs;
+    d.showFind(initial, [this, &d](const Dialogs::FindRequest &request) { guarded(d, [&] { searchFor(request); }); });
+}
+
+void TextController::findNext()
+{
+    if (m_lastFind.text.isEmpty())
+        b_findClick();
+    else
+        searchFor(m_lastFind);
+}
+
+void TextController::searchFor(const Dialogs::FindRequest &request)
+{
+    m_lastFind = request;
+    QTextEdit *edit = m_ctx.ui.RichEdit1;
+    const QTextCursor found = TextEditing::find(*edit->document(), edit->textCursor(), request);
+    if (found.isNull()) {
+        m_ctx.routines.setStatus(QStringLiteral("\"%1\" not found").arg(request.text));
+        return;
+    }
+    edit->setTextCursor(found);
+    edit->ensureCursorVisible();
 }

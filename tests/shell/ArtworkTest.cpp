@@ -445,3 +445,27 @@ TEST(Artwork, TopLevelAndButtonIconsDiffer)
                 EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " at " << dpr;
     }
 }
+
+// The text strip's glyphs: each draws something, and none looks like another
+// button's, at either ratio.
+TEST(Artwork, TextStripGlyphsAreDrawnAndDiffer)
+{
+    const QList<QIcon> text = {Artwork::newTextIcon(), Artwork::saveTextIcon(), Artwork::printTextIcon(),
+                               Artwork::fontIcon(), Artwork::textColourIcon()};
+    const QList<QIcon> others = {Artwork::logoButtonIcon(), Artwork::colourButtonIcon(), Artwork::zoomButtonIcon()};
+    for (const qreal dpr : {1.0, 2.0}) {
+        QList<QImage> pictures;
+        for (const QIcon &icon : text + others)
+            pictures.append(imageOf(icon.pixmap(QSize(16, 16), dpr)));
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const QImage img = pictures[i].convertToFormat(QImage::Format_ARGB32);
+            int opaque = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    opaque += qAlpha(img.pixel(x, y)) > 128;
+            EXPECT_GT(opaque, 20 * dpr * dpr) << "glyph " << i << " at " << dpr;
+            for (qsizetype j = i + 1; j < pictures.size(); ++j)
+                EXPECT_NE(pictures[i], pictures[j]) << i << " and " << j << " at " << dpr;
+        }
+    }
+}

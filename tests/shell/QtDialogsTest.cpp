@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QPrintDialog>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -14,7 +16,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QPrinter>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -40,28 +44,117 @@ void whenModal(std::function<void(QWidget *)> answer)
 
 } // namespace
 
+// The find dialog stays open while it hands out one request per "Find Next".
 TEST(QtDialogsTest, FindDialogGivesTheTextAndOptions)
 {
     QtDialogs dialogs(nullptr);
-    whenModal([](QWidget *w) {
-        auto *what = w->findChild<QLineEdit *>(QStringLiteral("findWhat"));
-        ASSERT_NE(what, nullptr);
-        EXPECT_EQ(what->text(), QStringLiteral("old"));
-        what->setText(QStringLiteral("needle"));
-        for (QCheckBox *box : w->findChildren<QCheckBox *>())
-            if (box->text().contains(QLatin1String("case")))
-                box->setChecked(true);
+    QList<Dialogs::FindRequest> requests;
+    const auto collect = [&requests](const Dialogs::FindRequest &r) { requests.append(r); };
+    dialogs.showFind({QStringLiteral("old"), false, false, true}, collect);
+    QDialog *dialog = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("FindDialog1"))
+            dialog = qobject_cast<QDialog *>(w);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_FALSE(dialog->isModal());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    auto *what = dialog->findChild<QLineEdit *>(QStringLiteral("findWhat"));
+    auto *next = dialog->findChild<QPushButton *>(QStringLiteral("findNext"));
+    ASSERT_NE(what, nullptr);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(what->text(), QStringLiteral("old"));
+    what->setText(QStringLiteral("needle"));
+    for (QCheckBox *box : dialog->findChildren<QCheckBox *>())
+        if (box->text().contains(QLatin1String("case")))
+            box->setChecked(true);
+    QTest::mouseClick(next, Qt::LeftButton);
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(requests.size(), 2);
+    EXPECT_EQ(requests[0].text, QStringLiteral("needle"));
+    EXPECT_TRUE(requests[0].matchCase);
+    EXPECT_FALSE(requests[0].wholeWord);
+    EXPECT_TRUE(requests[0].down);
+    EXPECT_TRUE(dialog->isVisible()) << "the dialog stays up between searches";
+
+    // Nothing to look for gives no request; closing sends none.
+    what->clear();
+    EXPECT_FALSE(next->isEnabled());
+    QTest::mouseClick(next, Qt::LeftButton);
+    dialog->reject();
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(requests.size(), 2);
+
+    // Shown again: the same dialog, with the new start and the new receiver.
+    QList<Dialogs::FindRequest> later;
+    dialogs.showFind({QStringLiteral("again"), false, true, false},
+                     [&later](const Dialogs::FindRequest &r) { later.append(r); });
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(what->text(), QStringLiteral("again"));
+    QTest::mouseClick(next, Qt::LeftButton);
+    ASSERT_EQ(later.size(), 1);
+    EXPECT_TRUE(later[0].wholeWord);
+    EXPECT_FALSE(later[0].down);
+    EXPECT_EQ(requests.size(), 2);
+}
+
+// The font dialog gives a colour with the font, starting from the ones it was given.
+TEST(QtDialogsTest, FontDialogGivesFontAndColour)
+{
+    QtDialogs dialogs(nullptr);
+    QFont start(QStringLiteral("DejaVu Sans"));
+    start.setPointSize(10);
+    start.setBold(true);
+    bool startShown = false;
+    whenModal([&](QWidget *w) {
+        auto *size = w->findChild<QSpinBox *>(QStringLiteral("fontSize"));
+        auto *colour = w->findChild<QComboBox *>(QStringLiteral("fontColour"));
+        auto *bold = w->findChild<QCheckBox *>(QStringLiteral("fontBold"));
+        auto *italic = w->findChild<QCheckBox *>(QStringLiteral("fontItalic"));
+        auto *sample = w->findChild<QLabel *>(QStringLiteral("fontSample"));
+        ASSERT_TRUE(size && colour && bold && italic && sample);
+        startShown = size->value() == 10 && bold->isChecked() && !italic->isChecked() &&
+                     colour->currentData().value<QColor>() == QColor(0x12, 0x34, 0x56);
+        size->setValue(14);
+        italic->setChecked(true);
+        colour->setCurrentIndex(colour->findText(QStringLiteral("Red")));
+        EXPECT_TRUE(sample->font().italic()) << "the sample follows the choice";
+        EXPECT_EQ(sample->palette().color(QPalette::WindowText), QColor(Qt::red));
         static_cast<QDialog *>(w)->accept();
     });
-    const auto found = dialogs.find({QStringLiteral("old"), false, false, true});
-    ASSERT_TRUE(found);
-    EXPECT_EQ(found->text, QStringLiteral("needle"));
-    EXPECT_TRUE(found->matchCase);
-    EXPECT_FALSE(found->wholeWord);
-    EXPECT_TRUE(found->down);
+    const auto chosen = dialogs.chooseFont({start, QColor(0x12, 0x34, 0x56)});
+    ASSERT_TRUE(chosen);
+    EXPECT_TRUE(startShown) << "a start colour outside the sixteen is offered too";
+    EXPECT_EQ(chosen->font.pointSize(), 14);
+    EXPECT_TRUE(chosen->font.bold());
+    EXPECT_TRUE(chosen->font.italic());
+    EXPECT_EQ(chosen->colour, QColor(Qt::red));
 
     whenModal([](QWidget *w) { static_cast<QDialog *>(w)->reject(); });
-    EXPECT_FALSE(dialogs.find({}));
+    EXPECT_FALSE(dialogs.chooseFont({start, Qt::white}));
+}
+
+// The real print dialog, once: it offers printing into a PDF file even without
+// a printer, prints the whole document only, and Cancel sets nothing up.
+TEST(QtDialogsTest, PrintDialogOffersPdfAndCancelPrintsNothing)
+{
+    QtDialogs dialogs(nullptr);
+    bool offersPdf = false;
+    bool wholeOnly = false;
+    whenModal([&](QWidget *w) {
+        for (QComboBox *box : w->findChildren<QComboBox *>())
+            for (int i = 0; i < box->count(); ++i)
+                offersPdf = offersPdf || box->itemText(i).contains(QLatin1String("PDF"));
+        if (auto *dialog = qobject_cast<QPrintDialog *>(w))
+            wholeOnly = !dialog->testOption(QAbstractPrintDialog::PrintPageRange) &&
+                        !dialog->testOption(QAbstractPrintDialog::PrintSelection);
+        static_cast<QDialog *>(w)->reject();
+    });
+    QPrinter printer;
+    EXPECT_FALSE(dialogs.choosePrinter(printer));
+    EXPECT_TRUE(offersPdf);
+    EXPECT_TRUE(wholeOnly);
 }
 
 TEST(QtDialogsTest, SaveDialogPreviewsThePictureAndReportsTheFilterChosen)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinter>
+
 namespace {
 const char *kindName(ScriptedDialogs::Kind k)
 {
@@ -84,8 +86,9 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &)
     return c && c->isValid() ? c : std::nullopt;
 }
 
-std::optional<Dialogs::FontChoice> ScriptedDialogs::chooseFont(const FontChoice &)
+std::optional<Dialogs::FontChoice> ScriptedDialogs::chooseFont(const FontChoice &initial)
 {
+    m_fontInitial = initial;
     return takeValue<FontChoice>(Kind::Font, QString());
 }
 
@@ -106,9 +109,16 @@ std::optional<QString> ScriptedDialogs::chooseFolder(const QString &title, const
     return takeValue<QString>(Kind::Folder, title);
 }
 
-bool ScriptedDialogs::choosePrinter(QPrinter &)
+bool ScriptedDialogs::choosePrinter(QPrinter &printer)
 {
-    return !take(Kind::Printer, QString()).value.isNull();
+    const Step step = take(Kind::Printer, QString());
+    if (step.value.isNull())
+        return false;
+    if (step.value.typeId() == QMetaType::QString) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(step.value.toString());
+    }
+    return true;
 }
 
 std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QString &prompt, const QString &)
@@ -116,7 +126,22 @@ std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QS
     return takeValue<QString>(Kind::Input, title + u'\n' + prompt);
 }
 
-std::optional<Dialogs::FindRequest> ScriptedDialogs::find(const FindRequest &)
+void ScriptedDialogs::showFind(const FindRequest &initial, std::function<void(const FindRequest &)> onFind)
 {
-    return takeValue<FindRequest>(Kind::Find, QString());
+    m_findInitial = initial;
+    m_onFind = std::move(onFind);
+    const Step step = take(Kind::Find, QString());
+    if (step.value.canConvert<FindRequest>() && !step.value.isNull())
+        findNext(step.value.value<FindRequest>());
+}
+
+bool ScriptedDialogs::findNext(const FindRequest &request)
+{
+    if (!m_onFind) {
+        ADD_FAILURE() << "\"Find Next\" without a find dialog";
+        return false;
+    }
+    const auto onFind = m_onFind;
+    onFind(request);
+    return true;
 }

@@ -23,10 +23,20 @@ public:
     void expectMessage(const QString &textPart) { expect(Kind::Message, textPart); }
     // The colour dialog answers with colour, or Cancel when colour is invalid.
     void expectColour(const QColor &colour) { expectValue(Kind::Colour, QString(), colour); }
-    // The other common dialogs answer with `value` (a FontChoice, FileChoice,
-    // QString or FindRequest as the dialog gives), or Cancel when it is null. A
-    // printer dialog answers OK with a non-null value of any kind.
+    // The other common dialogs answer with `value` (a FontChoice, FileChoice or
+    // QString as the dialog gives), or Cancel when it is null. A printer dialog
+    // answers OK with a non-null value; a QString value makes it a PDF printer
+    // writing that file. The find dialog is shown; a FindRequest value is the
+    // user's first "Find Next" in it.
     void expectValue(Kind kind, const QString &textPart, const QVariant &value);
+    // "Find Next" in the open find dialog: false (and a failure) when no find
+    // dialog was shown.
+    bool findNext(const FindRequest &request);
+    bool findShown() const { return bool(m_onFind); }
+    // What the find dialog was last shown with.
+    const FindRequest &lastFindInitial() const { return m_findInitial; }
+    // The font dialog's start, last shown.
+    const FontChoice &lastFontInitial() const { return m_fontInitial; }
     bool allAnswered() const { return m_script.isEmpty(); }
     // Texts of every dialog shown so far.
     const QStringList &shown() const { return m_shown; }
@@ -45,7 +55,7 @@ public:
     std::optional<QString> chooseFolder(const QString &title, const QString &start) override;
     bool choosePrinter(QPrinter &printer) override;
     std::optional<QString> inputText(const QString &title, const QString &prompt, const QString &initial) override;
-    std::optional<FindRequest> find(const FindRequest &initial) override;
+    void showFind(const FindRequest &initial, std::function<void(const FindRequest &)> onFind) override;
 
 private:
     struct Step {
@@ -62,6 +72,9 @@ private:
     QStringList m_shown;
     QList<Icon> m_icons;
     FileRequest m_lastFile;
+    FindRequest m_findInitial;
+    FontChoice m_fontInitial;
+    std::function<void(const FindRequest &)> m_onFind;
 };
 
 Q_DECLARE_METATYPE(Dialogs::FontChoice)

@@ -9,6 +9,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <vector>
+
 CodePageConverter::CodePageConverter(CodePagePair pair) : m_pair(pair)
 {
     if (!CodePage::isSupported(m_pair.oem) || !CodePage::isSupported(m_pair.ansi))
@@ -98,6 +100,27 @@ void CodePageConverter::convertDocument(QTextDocument &document, Direction direc
         QString text;
         QTextCharFormat format;
     };
+    // Every character the text can hold comes from one of the ANSI page's 256 bytes:
+    // their results, worked out once, make each line a table pass.
+    const CodePage ansi = *CodePage::byNumber(m_pair.ansi);
+    const CodePage oem = *CodePage::byNumber(m_pair.oem);
+    const CodePage &from = direction == Direction::OemToAnsi ? oem : ansi;
+    const CodePage &to = direction == Direction::OemToAnsi ? ansi : oem;
+    std::vector<char16_t> table(0x10000);
+    for (int c = 0; c < 0x10000; ++c)
+        table[c] = char16_t(c);
+    for (int b = 0; b < 256; ++b) {
+        const char16_t shown = ansi.toUnicode(uchar(b));
+        if (ansi.byteOf(shown) == b)
+            table[shown] = ansi.toUnicode(to.bestFitByte(from.toUnicode(uchar(b))));
+    }
+    const auto convert = [&table](const QString &text) {
+        QString out(text.size(), Qt::Uninitialized);
+        QChar *dst = out.data();
+        for (const QChar ch : text)
+            *dst++ = QChar(table[ch.unicode()]);
+        return out;
+    };
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
     // Line by line; a block's fragments are collected before any is replaced, because a
@@ -111,7 +134,7 @@ void CodePageConverter::convertDocument(QTextDocument &document, Direction direc
                 runs.append({fragment.position(), fragment.text(), fragment.charFormat()});
         }
         for (const Run &run : runs) {
-            const QString converted = convertLine(run.text, direction);
+            const QString converted = convert(run.text);
             if (converted == run.text)
                 continue;
             // Same length, so the positions of the later runs stay valid.
