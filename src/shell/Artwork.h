@@ -68,6 +68,11 @@ QIcon logoButtonIcon();
 QIcon colourButtonIcon();
 // The zoom button of the picture strip: a magnifying glass.
 QIcon zoomButtonIcon();
+// The slide-show, clipboard and two wallpaper buttons of the picture strip.
+QIcon slideShowButtonIcon();
+QIcon clipboardButtonIcon();
+QIcon centreWallpaperButtonIcon();
+QIcon tileWallpaperButtonIcon();
 
 // Glyphs of the filter buttons, by the filter value they set: 1 blue, 2 green,
 // 3 red, 5 executable. "All" (6) is a text caption and has no glyph: null.
