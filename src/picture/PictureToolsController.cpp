@@ -35,14 +35,14 @@ PictureToolsController::PictureToolsController(const FormContext &ctx, FileListC
 {
     using ControlFactory::stripButton;
     Panel *strip = m_ctx.ui.panelpicture;
-    // Beside the slide-show button, and between the zoom and colour buttons.
+    // Beside the slide-show button, and after the colour button, clear of the zoom pop-up.
     b_icopy = stripButton(strip, "b_icopy", QRect(112, 2, 24, 24), QString(), QStringLiteral("Copy to clipboard"));
     b_icopy->setIcon(Artwork::clipboardButtonIcon());
     b_wallpcenter =
-        stripButton(strip, "b_wallpcenter", QRect(262, 2, 24, 24), QString(), QStringLiteral("Center wallpaper"));
+        stripButton(strip, "b_wallpcenter", QRect(358, 2, 24, 24), QString(), QStringLiteral("Center wallpaper"));
     b_wallpcenter->setIcon(Artwork::centreWallpaperButtonIcon());
     b_wallptile =
-        stripButton(strip, "b_wallptile", QRect(286, 2, 24, 24), QString(), QStringLiteral("Tile wallpaper"));
+        stripButton(strip, "b_wallptile", QRect(382, 2, 24, 24), QString(), QStringLiteral("Tile wallpaper"));
     b_wallptile->setIcon(Artwork::tileWallpaperButtonIcon());
 
     const struct {

@@ -19,6 +19,13 @@
 
 using namespace ControlFactory;
 
+namespace
+{
+
+constexpr int popupLeft = 84; // under b_slideshow
+
+} // namespace
+
 SlideShowController::SlideShowController(const FormContext &ctx, FileListController &fileList, QObject *parent)
     : QObject(parent), m_ctx(ctx), m_fileList(fileList)
 {
@@ -26,7 +33,6 @@ SlideShowController::SlideShowController(const FormContext &ctx, FileListControl
     TimerSS->setInterval(3000);
 
     Panel *panel = m_ctx.ui.Panel_SS;
-    panel->move(84, 52);
     Label13 = transparentLabel(panel, "Label13", QRect(4, 4, 64, 13), QStringLiteral("SlideShow"),
                                pixelFont(11, true), Qt::white);
     Label_SS = transparentLabel(panel, "Label_SS", QRect(68, 4, 99, 19), QStringLiteral("3 sec   STOPPED"),
@@ -90,7 +96,7 @@ void SlideShowController::b_slideshowMouseMove()
     Panel *panel = m_ctx.ui.Panel_SS;
     panel->show();
     const int stripTop = m_ctx.ui.panelpicture->y();
-    panel->move(panel->x(), m_ctx.routines.toolStripsTop() ? stripTop + 24 : stripTop - 35);
+    panel->move(popupLeft, m_ctx.routines.toolStripsTop() ? stripTop + 24 : stripTop - 35);
 }
 
 void SlideShowController::TrackBar1Change()
