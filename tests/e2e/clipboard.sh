@@ -12,7 +12,8 @@ echo '{"top": 0, "left": 0, "width": 1024, "height": 700, "toolbar": 1}' > "$set
 
 "$app" "$files/grad.bmp" &
 pid=$!
-trap 'kill $pid 2>/dev/null; rm -rf "$home"' EXIT
+# The program writes its settings as it ends: let it finish before its HOME goes.
+trap 'kill -TERM $pid 2>/dev/null && wait $pid; rm -rf "$home"' EXIT
 wait_window
 # The side bar is on the right: the picture strip runs along the top of the display area.
 xdotool mousemove $((233 + 12)) 14; sleep 0.4          # over but_zoom: Panel_zoom opens under it
@@ -63,3 +64,4 @@ for y in range(h):
         assert px == (x * 4, y * 6, 100), ("pixel", x, y, px)
 print("clipboard holds the file's picture, 60x40, every pixel: ok")
 PY
+kill -TERM $pid; wait $pid
