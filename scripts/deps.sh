@@ -11,7 +11,8 @@ packages=(cmake ninja-build g++ ccache pkg-config
           libjpeg-dev adwaita-icon-theme fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
-               xvfb xauth xdotool xclip poppler-utils libjpeg-turbo-progs python3 pandoc clang-14)
+               xvfb xauth xdotool xclip poppler-utils libjpeg-turbo-progs python3 pandoc clang-14
+               dbus libglib2.0-bin gsettings-desktop-schemas)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(libclang-rt-14-dev)

@@ -95,6 +95,8 @@ public:
     bool topLevelShown() const;
     // The row of the list's current index, -1 when there is none.
     int currentRow() const;
+    // The row of the selected entry, -1 when none is selected.
+    int selectedRow() const;
     void selectRow(int row);
     const MenuEntry &menuEntry() const { return m_menuEntry; }
     // Runs a command of the context menu on the entry it was opened for, if the
@@ -106,7 +108,6 @@ private:
     void buildMenu();
     void showFilterPressed();
     void connectHandlers();
-    int selectedRow() const;
     QString entryFullPath(int row) const;
     void showTopLevel();
     void restoreSelection(int row);

@@ -1,8 +1,11 @@
 #include "platform/LinuxPlatform.h"
 
+#include "core/AtomicWrite.h"
 #include "core/FileName.h"
+#include "core/GlimError.h"
 #include "platform/DesktopEntry.h"
 #include "platform/DesktopPrograms.h"
+#include "platform/DesktopWallpaper.h"
 #include "platform/SettingsKey.h"
 #include "platform/icons/AssociatedIcon.h"
 
@@ -227,4 +230,21 @@ bool LinuxPlatform::openControlPanel()
             return true;
     }
     return false;
+}
+
+QString LinuxPlatform::wallpaperFile()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Kestrova/Glimmerdeck/~wallpap.bmp");
+}
+
+void LinuxPlatform::setWallpaper(const QByteArray &bitmapFile, WallpaperStyle style)
+{
+    const QString path = wallpaperFile();
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QDir().mkpath(folder))
+        throw GlimError(QStringLiteral("Cannot create the folder %1 for %2.").arg(folder, path));
+    writeFileAtomically(path, bitmapFile);
+    DesktopWallpaper::apply(path, style, qEnvironmentVariable("XDG_CURRENT_DESKTOP"),
+                            qEnvironmentVariable("DESKTOP_SESSION"));
 }

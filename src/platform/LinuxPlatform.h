@@ -23,6 +23,9 @@ public:
     QString desktopFolder() const override;
     QString programsFolder() const override;
     bool openControlPanel() override;
+    void setWallpaper(const QByteArray &bitmapFile, WallpaperStyle style) override;
+    // $XDG_DATA_HOME/Kestrova/Glimmerdeck/~wallpap.bmp, beside nothing the user keeps.
+    static QString wallpaperFile();
 
     bool readFolder(const QString &folder, QList<FolderEntry> &entries) const override
     {

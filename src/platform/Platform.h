@@ -5,6 +5,7 @@
 #include "platform/fs/FolderAccess.h"
 #include "platform/icons/IconLookup.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -55,4 +56,13 @@ public:
     // Ends the user's session by powering the machine off or restarting it.
     enum class SessionEnd { PowerOff, Reboot };
     virtual void endSession(SessionEnd how) = 0;
+
+    // Writes bitmapFile (the bytes of a BMP file) as "~wallpap.bmp" in the per-user
+    // data folder, replacing the previous one atomically, then makes it the
+    // desktop's wallpaper, centred or tiled, through the desktop's own setting.
+    // Nothing else of the desktop's settings changes. Throws GlimError naming the
+    // file when it cannot be written (the desktop is then not touched), and naming
+    // the setting when the desktop refuses it or is none whose setting is known.
+    enum class WallpaperStyle { Centred, Tiled };
+    virtual void setWallpaper(const QByteArray &bitmapFile, WallpaperStyle style) = 0;
 };

@@ -68,6 +68,11 @@ QIcon logoButtonIcon();
 QIcon colourButtonIcon();
 // The zoom button of the picture strip: a magnifying glass.
 QIcon zoomButtonIcon();
+// The slide-show, clipboard and two wallpaper buttons of the picture strip.
+QIcon slideShowButtonIcon();
+QIcon clipboardButtonIcon();
+QIcon centreWallpaperButtonIcon();
+QIcon tileWallpaperButtonIcon();
 
 // Glyphs of the text strip's buttons: a new sheet, a disk to save on, a printer,
 // a letter for the font, a sheet on a coloured ground for the background colour.

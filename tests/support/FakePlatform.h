@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/GlimError.h"
 #include "platform/Platform.h"
 #include "platform/SettingsKey.h"
 #include "platform/fs/LinuxFileOps.h"
@@ -39,6 +40,12 @@ public:
         ++controlPanelOpened;
         return controlPanelFound;
     }
+    void setWallpaper(const QByteArray &bitmapFile, WallpaperStyle style) override
+    {
+        wallpapers.append({bitmapFile, style});
+        if (!wallpaperRefusal.isEmpty())
+            throw GlimError(wallpaperRefusal);
+    }
     bool readFolder(const QString &folder, QList<FolderEntry> &entries) const override
     {
         return folders.readFolder(folder, entries);
@@ -75,6 +82,12 @@ public:
     QString programs;
     int controlPanelOpened = 0;
     bool controlPanelFound = true;
+    struct Wallpaper {
+        QByteArray bitmapFile;
+        WallpaperStyle style;
+    };
+    QList<Wallpaper> wallpapers;
+    QString wallpaperRefusal; // when set, setWallpaper fails with this message
     QMap<QString, EntryTrust> entryTrust; // by path; entries not named are trusted
     FakeFolders folders;
     FakeIcons icons;

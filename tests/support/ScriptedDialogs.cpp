@@ -43,6 +43,8 @@ void ScriptedDialogs::expectValue(Kind kind, const QString &textPart, const QVar
 ScriptedDialogs::Step ScriptedDialogs::take(Kind kind, const QString &text)
 {
     m_shown.append(text);
+    if (whileOpen)
+        whileOpen();
     if (m_script.isEmpty()) {
         ADD_FAILURE() << "unexpected " << kindName(kind) << ": " << text.toStdString();
         return {kind, QString(), Answer::Cancel, {}};

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 // Answers the program's dialogs from a script. Every dialog must be expected, in
 // order; an unexpected dialog, a wrong text or a dialog left unanswered at the end
 // fails the test. Nothing ever blocks.
@@ -44,6 +46,9 @@ public:
     const QList<Icon> &icons() const { return m_icons; }
     // What the last common dialog was asked with.
     const FileRequest &lastFileRequest() const { return m_lastFile; }
+    // Runs while each dialog is open, as the events a real modal dialog's own
+    // loop delivers would (a timer firing behind an error box).
+    std::function<void()> whileOpen;
 
     void showError(const QString &message) override;
     void showMessage(const QString &message, Icon icon) override;
