@@ -78,14 +78,16 @@ Dialogs::Answer ScriptedDialogs::ask(const QString &message, const QString &, Bu
     return take(Kind::Question, message).answer;
 }
 
-std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &)
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial)
 {
+    m_lastInitial = initial;
     const std::optional<QColor> c = takeValue<QColor>(Kind::Colour, QString());
     return c && c->isValid() ? c : std::nullopt;
 }
 
-std::optional<Dialogs::FontChoice> ScriptedDialogs::chooseFont(const FontChoice &)
+std::optional<Dialogs::FontChoice> ScriptedDialogs::chooseFont(const FontChoice &initial)
 {
+    m_lastInitial = QVariant::fromValue(initial);
     return takeValue<FontChoice>(Kind::Font, QString());
 }
 
@@ -111,8 +113,9 @@ bool ScriptedDialogs::choosePrinter(QPrinter &)
     return !take(Kind::Printer, QString()).value.isNull();
 }
 
-std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QString &prompt, const QString &)
+std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QString &prompt, const QString &initial)
 {
+    m_lastInitial = initial;
     return takeValue<QString>(Kind::Input, title + u'\n' + prompt);
 }
 

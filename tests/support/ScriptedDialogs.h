@@ -34,6 +34,9 @@ public:
     const QList<Icon> &icons() const { return m_icons; }
     // What the last common dialog was asked with.
     const FileRequest &lastFileRequest() const { return m_lastFile; }
+    // What the last colour, font or input dialog was preset with (a QColor, a
+    // FontChoice or the input box's default).
+    const QVariant &lastInitial() const { return m_lastInitial; }
 
     void showError(const QString &message) override;
     void showMessage(const QString &message, Icon icon) override;
@@ -62,6 +65,7 @@ private:
     QStringList m_shown;
     QList<Icon> m_icons;
     FileRequest m_lastFile;
+    QVariant m_lastInitial;
 };
 
 Q_DECLARE_METATYPE(Dialogs::FontChoice)
