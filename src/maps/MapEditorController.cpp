@@ -374,6 +374,9 @@ void MapEditorController::Shape1MouseDown(Qt::MouseButton button, int x, int y)
         popUpMapMenu(frame->mapToGlobal(QPoint(x, y)));
         return;
     }
+    // The press point decides between moving and resizing, also when the frame came
+    // up under a pointer that has not moved since.
+    Shape1MouseMove(x, y);
     m_grab = QPoint(x, y);
     drag->begin(frame);
     m_dragState = kShDrag;
