@@ -37,9 +37,13 @@ AboutController::AboutController(const FormContext &ctx, QObject *parent) : QObj
     CheckBox1->setFont(pixelFont(11, false));
     setTextColor(CheckBox1, Qt::lightGray);
     CheckBox1->setCursor(Qt::PointingHandCursor);
-    // The caption fits the designed width in the fallback face with a tighter gap.
-    CheckBox1->setStyleSheet(QStringLiteral("QCheckBox { spacing: 2px; color: silver; }"
-                                            "QCheckBox::indicator { width: 11px; height: 11px; }"));
+    // The caption fits the designed width in the fallback face with a tighter gap;
+    // the box is drawn in the caption's colour so it shows on the black strip.
+    CheckBox1->setStyleSheet(QStringLiteral(
+        "QCheckBox { spacing: 2px; color: silver; }"
+        "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid silver; background: black; }"
+        "QCheckBox::indicator:checked { background: silver; border: 1px solid silver; }"
+        "QCheckBox::indicator:checked:hover, QCheckBox::indicator:hover { border-color: white; }"));
     but_logo = stripButton(strip, "but_logo", QRect(136, 2, 24, 24), QString(),
                            QStringLiteral("Set as Glimmerdeck logo image"));
     but_logo->setIcon(Artwork::logoButtonIcon());

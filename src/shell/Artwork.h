@@ -82,6 +82,15 @@ QIcon printTextIcon();
 QIcon fontIcon();
 QIcon textColourIcon();
 
+// The map editor's tools on the picture strip: a new hot zone (a dashed
+// rectangle), a new text (a letter), a new icon (a framed picture), and the save
+// button's check mark; and the command dialog's file button (an open folder).
+QIcon newZoneButtonIcon();
+QIcon newTextButtonIcon();
+QIcon newIconButtonIcon();
+QIcon saveZoneButtonIcon();
+QIcon commandFileButtonIcon();
+
 // Glyphs of the filter buttons, by the filter value they set: 1 blue, 2 green,
 // 3 red, 5 executable. "All" (6) is a text caption and has no glyph: null.
 QPixmap filterGlyph(int showKind, qreal dpr);

@@ -184,6 +184,7 @@ void TForm1::buildControllers()
     mapEditor = new MapEditorController(ctx, *mapView, this);
     zoom = new ZoomController(ctx, this);
     zones = new ZoneController(ctx, this);
+    connect(mapEditor, &MapEditorController::surfaceDragged, zones, &ZoneController::setSurfaceDragged);
     slideShow = new SlideShowController(ctx, *fileList, this);
     pictureTools = new PictureToolsController(ctx, *fileList, this);
     transforms = new TransformController(ctx, this);

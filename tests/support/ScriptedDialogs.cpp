@@ -82,8 +82,9 @@ Dialogs::Answer ScriptedDialogs::ask(const QString &message, const QString &, Bu
     return take(Kind::Question, message).answer;
 }
 
-std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &)
+std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &initial)
 {
+    m_lastInitial = initial;
     const std::optional<QColor> c = takeValue<QColor>(Kind::Colour, QString());
     return c && c->isValid() ? c : std::nullopt;
 }
@@ -91,6 +92,7 @@ std::optional<QColor> ScriptedDialogs::chooseColor(const QColor &)
 std::optional<Dialogs::FontChoice> ScriptedDialogs::chooseFont(const FontChoice &initial)
 {
     m_fontInitial = initial;
+    m_lastInitial = QVariant::fromValue(initial);
     return takeValue<FontChoice>(Kind::Font, QString());
 }
 
@@ -123,8 +125,9 @@ bool ScriptedDialogs::choosePrinter(QPrinter &printer)
     return true;
 }
 
-std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QString &prompt, const QString &)
+std::optional<QString> ScriptedDialogs::inputText(const QString &title, const QString &prompt, const QString &initial)
 {
+    m_lastInitial = initial;
     return takeValue<QString>(Kind::Input, title + u'\n' + prompt);
 }
 

@@ -49,6 +49,9 @@ public:
     // Runs while each dialog is open, as the events a real modal dialog's own
     // loop delivers would (a timer firing behind an error box).
     std::function<void()> whileOpen;
+    // What the last colour, font or input dialog was preset with (a QColor, a
+    // FontChoice or the input box's default).
+    const QVariant &lastInitial() const { return m_lastInitial; }
 
     void showError(const QString &message) override;
     void showMessage(const QString &message, Icon icon) override;
@@ -80,6 +83,7 @@ private:
     FindRequest m_findInitial;
     FontChoice m_fontInitial;
     std::function<void(const FindRequest &)> m_onFind;
+    QVariant m_lastInitial;
 };
 
 Q_DECLARE_METATYPE(Dialogs::FontChoice)

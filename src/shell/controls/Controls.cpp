@@ -1,5 +1,6 @@
 #include "shell/controls/Controls.h"
 
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -129,6 +130,16 @@ void ShapeControl::paintEvent(QPaintEvent *)
 void ShapeControl::mouseMoveEvent(QMouseEvent *e)
 {
     Q_EMIT mouseMoved(e->modifiers(), e->position().toPoint());
+    e->accept();
+}
+
+void ShapeControl::mousePressEvent(QMouseEvent *e)
+{
+    if (!isSignalConnected(QMetaMethod::fromSignal(&ShapeControl::mousePressed))) {
+        QWidget::mousePressEvent(e);
+        return;
+    }
+    Q_EMIT mousePressed(e->button(), e->modifiers(), e->position().toPoint());
     e->accept();
 }
 

@@ -69,10 +69,13 @@ public:
 
 Q_SIGNALS:
     void mouseMoved(Qt::KeyboardModifiers modifiers, QPoint pos);
+    // A press on the shape; only a shape with a receiver for it takes the press.
+    void mousePressed(Qt::MouseButton button, Qt::KeyboardModifiers modifiers, QPoint pos);
 
 protected:
     void paintEvent(QPaintEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
 
 private:
     Kind m_kind;
