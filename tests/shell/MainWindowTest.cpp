@@ -17,14 +17,6 @@
 
 namespace {
 
-QStringList captions(const TForm1 &f)
-{
-    QStringList out;
-    for (const ListEntry &e : f.fileList->fileListModel->entries())
-        out << e.caption;
-    return out;
-}
-
 QRect screenRect()
 {
     return QGuiApplication::primaryScreen()->geometry();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "browser/FileListController.h"
+#include "browser/FileListModel.h"
 #include "browser/HistoryController.h"
 #include "maps/MapEditorController.h"
 #include "picture/BackgroundController.h"
@@ -22,6 +23,15 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <memory>
+
+// The captions the file list shows, in order.
+inline QStringList captions(const TForm1 &f)
+{
+    QStringList out;
+    for (const ListEntry &e : f.fileList->fileListModel->entries())
+        out << e.caption;
+    return out;
+}
 
 // Builds the real main window with the platform fake and scripted dialogs, in a
 // temporary folder that holds the settings file and the "program folder".
