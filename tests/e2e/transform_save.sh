@@ -61,6 +61,8 @@ for _ in 1 2 3 4 5 6 7 8 9 10; do xdotool key Right; done
 sleep 0.3
 "$shot" "$out/ts-quality.png" >/dev/null
 click $((X + 126 + 37)) $((Y + 92 + 12)) # Ok
+# The click is handled when the program gets to it: on a loaded machine that takes a while.
+for _ in $(seq 100); do test -s "$files/saved.jpg" && break; sleep 0.1; done
 test -s "$files/saved.jpg" || { echo "no JPEG written"; kill $pid; exit 1; }
 djpeg -pnm "$files/saved.jpg" > "$out/ts-saved.ppm"
 python3 - "$files/saved.jpg" "$out/ts-saved.ppm" <<'PY'
