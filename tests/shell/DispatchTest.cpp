@@ -284,8 +284,9 @@ TEST_F(DispatchTest, RichTextSavedUneditedKeepsItsBytesAndAnEditAsksBeforeLosing
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("doc.rtf")), original);
     EXPECT_TRUE(f->textModified());
     const QString question = dialogs.shown().last();
-    for (const char *loss : {"tables", "the stylesheet"})
-        EXPECT_TRUE(question.contains(QString::fromLatin1(loss))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("the stylesheet"))) << question.toStdString();
+    // Tables are kept as tables: the question does not name them.
+    EXPECT_FALSE(question.contains(QStringLiteral("table"))) << question.toStdString();
 
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save anyway?"), Dialogs::Answer::Yes);

@@ -15,6 +15,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -28,6 +29,14 @@ constexpr int kMaxDepth = 512;
 constexpr int kMaxTabs = 64;
 constexpr int kMaxNameLength = 256;
 constexpr qint64 kMaxPicturePixels = 40'000'000;
+// Word processors allow 63 columns; the cell bound keeps a file of a million "\\cell\\row" from
+// costing a million table cells. Past it, cells are read as tab-separated text.
+constexpr int kMaxColumns = 64;
+constexpr qint64 kMaxTableCells = 200'000;
+// Cell edges closer than this (in twips) are the same column edge.
+constexpr int kEdgeTolerance = 20;
+// The width of a column whose row names none: an inch.
+constexpr int kDefaultColumnTwips = 1440;
 
 // RTF measures in twips (1/1440 inch); the document lays out in pixels of 1/96 inch.
 double twipsToPixels(int twips)
@@ -84,6 +93,22 @@ struct ParaState {
     int listOverride = 0; // \ls, 0 = none
     int listLevel = 0;
     PnState pn;
+    bool inTable = false; // \intbl: the paragraph is in a table cell
+};
+
+// A cell of a row definition (\trowd ... \cellx): its right edge and how it is merged.
+struct RowDefCell {
+    int right = 0; // twips
+    bool mergedLeft = false; // \clmrg: part of the cell before it
+    bool mergedUp = false;   // \clvmrg: part of the cell above
+};
+
+// Where a cell of the row being read lies in the table's columns.
+struct RowCell {
+    int column = 0;
+    int span = 1;
+    bool mergedLeft = false;
+    bool mergedUp = false;
 };
 
 struct GroupState {
@@ -215,8 +240,28 @@ private:
     void flushText();
     void endParagraph();
     void finishPicture();
+    void insertPicture(const QTextImageFormat &format);
     void insertMetafile(const QByteArray &data);
     void applyParagraph(QTextBlock block);
+    // Tables: the cursor goes into the cell being read, or out of the table, as the text's
+    // paragraph is in a table or not.
+    void placeCursor(bool inTable);
+    void enterCell();
+    void startRow();
+    void endCell();
+    void endRow();
+    void leaveTable();
+    bool tablesAsText() const { return m_tableCells > kMaxTableCells; }
+    // Whether text of a paragraph goes into a table. After a \row, \intbl holds on until \pard,
+    // but only a new row definition, an \intbl or a \cell start another row: text that follows a
+    // table without them is the paragraph after it.
+    bool inTable(const ParaState &p) const { return p.inTable && !m_afterRow; }
+    void markTableEdge(QTextBlock block);
+    // (The document's frames are not yet up to date while it is read: the cursor cannot tell.)
+    bool rightAfterTable(const QTextBlock &block) const
+    {
+        return m_lastTable && block.position() == m_lastTable->lastPosition() + 1;
+    }
     int currentCodePage() const;
     // The character of a byte of text; nothing while a double-byte character waits for its trail.
     std::optional<char16_t> decodeByte(uchar byte);
@@ -246,6 +291,22 @@ private:
 
     QString m_pending;
     CharState m_pendingChars;
+    bool m_pendingInTable = false;
+
+    std::vector<RowDefCell> m_rowDef;
+    int m_rowLeft = 0; // \trleft
+    bool m_nextMergedLeft = false, m_nextMergedUp = false;
+    QTextTable *m_table = nullptr;
+    QTextTable *m_lastTable = nullptr;
+    std::vector<int> m_grid; // right edges of the table's columns, in twips
+    int m_gridLeft = 0;
+    int m_row = -1;
+    bool m_rowOpen = false;
+    std::vector<RowCell> m_rowCells;
+    int m_cellIndex = 0;
+    bool m_inCell = false; // the cursor is in the cell m_cellIndex
+    bool m_afterRow = false;
+    qint64 m_tableCells = 0;
     bool m_paragraphHasContent = false;
 
     QByteArray m_picture;
@@ -353,8 +414,12 @@ void Parser::run()
     if (state().pictureGroup)
         finishPicture();
     flushText();
+    if (m_table)
+        leaveTable();
     if (m_paragraphHasContent || !m_cursor.block().text().isEmpty()) {
         applyParagraph(m_cursor.block());
+    } else if (m_document.blockCount() > 1 && rightAfterTable(m_cursor.block())) {
+        markTableEdge(m_cursor.block());
     } else if (m_document.blockCount() > 1) {
         // The \par that closes the last paragraph opens no new one.
         m_cursor.deletePreviousChar();
@@ -569,9 +634,11 @@ void Parser::character(char16_t c)
     }
     if (s.dest != Dest::Text || s.chars.hidden)
         return;
-    if (!(s.chars == m_pendingChars)) {
+    if (!m_pending.isEmpty() && (!(s.chars == m_pendingChars) || inTable(s.para) != m_pendingInTable))
         flushText();
+    if (m_pending.isEmpty()) {
         m_pendingChars = s.chars;
+        m_pendingInTable = inTable(s.para);
     }
     m_pending.append(QChar(c));
     m_paragraphHasContent = true;
@@ -581,6 +648,7 @@ void Parser::flushText()
 {
     if (m_pending.isEmpty())
         return;
+    placeCursor(m_pendingInTable);
     const CharState &c = m_pendingChars;
     QTextCharFormat format;
     const int font = c.font >= 0 ? c.font : m_defaultFont;
@@ -677,6 +745,7 @@ void Parser::applyParagraph(QTextBlock block)
 void Parser::endParagraph()
 {
     flushText();
+    placeCursor(inTable(state().para)); // an empty paragraph has its place too
     applyParagraph(m_cursor.block());
     m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     m_paragraphHasContent = false;
@@ -721,13 +790,11 @@ void Parser::finishPicture()
     height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    flushText();
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(width);
     format.setHeight(height);
-    m_cursor.insertImage(format);
-    m_paragraphHasContent = true;
+    insertPicture(format);
 }
 
 // A WMF or EMF picture is shown drawn into an image of its shown size and keeps its own bytes,
@@ -761,7 +828,6 @@ void Parser::insertMetafile(const QByteArray &data)
     }
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    flushText();
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(width);
@@ -770,8 +836,214 @@ void Parser::insertMetafile(const QByteArray &data)
     format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
     format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
     format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
+    insertPicture(format);
+}
+
+// A picture goes where the text around it goes: the group that holds the \pict is in its paragraph.
+void Parser::insertPicture(const QTextImageFormat &format)
+{
+    flushText();
+    placeCursor(inTable(m_states[m_states.size() - 2].para));
     m_cursor.insertImage(format);
     m_paragraphHasContent = true;
+}
+
+void Parser::placeCursor(bool inTable)
+{
+    if (tablesAsText())
+        return;
+    if (inTable)
+        enterCell();
+    else if (m_table)
+        leaveTable();
+}
+
+void Parser::startRow()
+{
+    if (!m_table) {
+        m_grid.clear();
+        m_gridLeft = m_rowLeft;
+        int edge = m_rowLeft;
+        for (const RowDefCell &cell : m_rowDef) {
+            edge = std::max(cell.right, edge + 1);
+            m_grid.push_back(edge);
+        }
+        if (m_grid.empty())
+            m_grid.push_back(m_rowLeft + kDefaultColumnTwips);
+    }
+    const int columns = int(m_grid.size());
+    m_tableCells += columns;
+    if (tablesAsText()) {
+        lose(QStringLiteral("tables (their cells stay as text)"));
+        if (m_table)
+            leaveTable();
+        return;
+    }
+    if (!m_table) {
+        // The table follows the paragraph before it: the empty paragraph the last \par opened
+        // is where the table stands, not a paragraph of its own.
+        const QTextBlock block = m_cursor.block();
+        if (block.length() == 1 && block.previous().isValid() && !rightAfterTable(block))
+            m_cursor.deletePreviousChar();
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        if (m_gridLeft > 0)
+            format.setLeftMargin(twipsToPixels(m_gridLeft));
+        QList<QTextLength> widths;
+        int left = m_gridLeft;
+        for (const int right : m_grid) {
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(right - left)));
+            left = right;
+        }
+        format.setColumnWidthConstraints(widths);
+        const bool first = !m_cursor.block().previous().isValid();
+        m_table = m_cursor.insertTable(1, columns, format);
+        m_lastTable = m_table;
+        m_row = 0;
+        if (first)
+            markTableEdge(m_document.begin());
+    } else {
+        m_table->appendRows(1);
+        ++m_row;
+    }
+    // Each cell of the row definition covers the table's columns up to the column edge nearest
+    // its right edge; a row with wider cells than the first row has merged cells.
+    m_rowCells.clear();
+    int next = 0;
+    for (const RowDefCell &def : m_rowDef) {
+        if (next >= columns) {
+            // More cells than the table has columns: the rest go into the last cell.
+            m_rowCells.push_back({columns - 1, 0, true, false});
+            continue;
+        }
+        int end = next;
+        int best = std::abs(m_grid[next] - def.right);
+        for (int k = next + 1; k < columns; ++k) {
+            const int distance = std::abs(m_grid[k] - def.right);
+            if (distance > best)
+                break;
+            best = distance;
+            end = k;
+        }
+        if (def.mergedLeft && !m_rowCells.empty()) {
+            for (auto it = m_rowCells.rbegin(); it != m_rowCells.rend(); ++it) {
+                if (!it->mergedLeft) {
+                    it->span = end - it->column + 1;
+                    m_rowCells.push_back({it->column, 0, true, false});
+                    break;
+                }
+            }
+        } else {
+            m_rowCells.push_back({next, end - next + 1, false, def.mergedUp});
+        }
+        next = end + 1;
+    }
+    for (const RowCell &cell : m_rowCells)
+        if (!cell.mergedLeft && cell.span > 1)
+            m_table->mergeCells(m_row, cell.column, 1, cell.span);
+    m_cellIndex = 0;
+    m_inCell = false;
+    m_rowOpen = true;
+}
+
+void Parser::enterCell()
+{
+    if (!m_rowOpen) {
+        startRow();
+        if (!m_table)
+            return;
+    }
+    if (m_inCell)
+        return;
+    if (m_cellIndex >= int(m_rowCells.size())) {
+        // A cell the row definition did not name: the next column, a new one if need be.
+        const int column = m_rowCells.empty() ? 0 : m_rowCells.back().column + std::max(m_rowCells.back().span, 1);
+        if (column < m_table->columns()) {
+            m_rowCells.push_back({column, 1, false, false});
+        } else if (m_table->columns() < kMaxColumns) {
+            m_table->appendColumns(1);
+            m_tableCells += m_table->rows();
+            m_grid.push_back(m_grid.back() + kDefaultColumnTwips);
+            QTextTableFormat format = m_table->format();
+            QList<QTextLength> widths = format.columnWidthConstraints();
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(kDefaultColumnTwips)));
+            format.setColumnWidthConstraints(widths);
+            m_table->setFormat(format);
+            m_rowCells.push_back({column, 1, false, false});
+        } else {
+            m_rowCells.push_back({m_table->columns() - 1, 0, true, false});
+        }
+    }
+    const RowCell &cell = m_rowCells[m_cellIndex];
+    const QTextTableCell target = m_table->cellAt(m_row, cell.column);
+    m_cursor = cell.mergedLeft ? target.lastCursorPosition() : target.firstCursorPosition();
+    m_inCell = true;
+}
+
+void Parser::endCell()
+{
+    if (!tablesAsText()) {
+        // Text before a \cell is a cell's, whether or not its paragraph said \intbl.
+        state().para.inTable = true;
+        m_afterRow = false;
+        m_pendingInTable = true;
+        flushText();
+        enterCell();
+    }
+    if (tablesAsText()) {
+        character(u'\t');
+        return;
+    }
+    applyParagraph(m_cursor.block());
+    m_inCell = false;
+    ++m_cellIndex;
+    m_paragraphHasContent = false;
+}
+
+void Parser::endRow()
+{
+    if (m_inCell || !m_pending.isEmpty())
+        endCell(); // text after the row's last \cell
+    if (!m_table)
+        return;
+    // A cell merged with the one above joins it when that one spans the same columns.
+    for (const RowCell &cell : m_rowCells) {
+        if (cell.mergedLeft || !cell.mergedUp || m_row == 0)
+            continue;
+        const QTextTableCell above = m_table->cellAt(m_row - 1, cell.column);
+        if (above.isValid() && above.column() == cell.column && above.columnSpan() == cell.span)
+            m_table->mergeCells(above.row(), cell.column, m_row - above.row() + 1, cell.span);
+    }
+    m_rowOpen = false;
+    m_inCell = false;
+    m_afterRow = true;
+    // Out of the table until the next row's text comes.
+    m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_paragraphHasContent = false;
+}
+
+void Parser::markTableEdge(QTextBlock block)
+{
+    QTextBlockFormat format = block.blockFormat();
+    format.setProperty(RtfReader::kTableEdgeParagraph, true);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+void Parser::leaveTable()
+{
+    if (m_rowOpen)
+        endRow();
+    if (m_table)
+        m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_table = nullptr;
+    m_grid.clear();
+    m_rowOpen = false;
+    m_inCell = false;
+    m_row = -1;
 }
 
 void Parser::controlSymbol(char symbol)
@@ -1172,14 +1444,35 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         }
     } else if (word == "par") {
         endParagraph();
+    } else if (word == "intbl") {
+        p.inTable = on;
+        m_afterRow = false;
     } else if (word == "trowd") {
-        lose(QStringLiteral("tables (their cells stay as text)"));
+        m_afterRow = false;
+        m_rowDef.clear();
+        m_rowLeft = 0;
+        m_nextMergedLeft = m_nextMergedUp = false;
+    } else if (word == "trleft") {
+        m_rowLeft = std::clamp(param, 0, 100000);
+    } else if (word == "clmrg") {
+        m_nextMergedLeft = true;
+    } else if (word == "clvmrg") {
+        m_nextMergedUp = true;
+    } else if (word == "cellx") {
+        if (m_rowDef.size() < size_t(kMaxColumns))
+            m_rowDef.push_back({std::clamp(param, 0, 200000), m_nextMergedLeft, m_nextMergedUp});
+        m_nextMergedLeft = m_nextMergedUp = false;
+    } else if (word == "cell") {
+        endCell();
+    } else if (word == "row" && m_rowOpen) {
+        endRow();
     } else if (word == "sect" || word == "row" || word == "nestrow") {
         if (word != "sect" && m_pending.endsWith(QLatin1Char('\t')))
             m_pending.chop(1); // the tab that ended the row's last cell
         if (m_paragraphHasContent)
             endParagraph();
-    } else if (word == "cell" || word == "nestcell") {
+    } else if (word == "nestcell") {
+        lose(QStringLiteral("nested tables (their cells stay as text)"));
         character(u'\t');
     } else if (word == "line") {
         character(QChar::LineSeparator);

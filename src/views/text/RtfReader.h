@@ -7,8 +7,8 @@ class QTextDocument;
 
 // Reads rich text (RTF 1.x, as word processors and rich edit controls write it) into a
 // QTextDocument: fonts, colours, character and paragraph formatting, bullets and numbered lists,
-// tabs, line breaks, Unicode and code-page characters, PNG/JPEG pictures and WMF/EMF pictures
-// (kept as their bytes). Everything else is skipped and named in the result. Damaged input gives a best-effort document; nesting, sizes and work are bounded by the
+// tabs, line breaks, Unicode and code-page characters, tables (as text tables, with their column
+// widths and merged cells), PNG/JPEG pictures and WMF/EMF pictures (kept as their bytes). Everything else is skipped and named in the result. Damaged input gives a best-effort document; nesting, sizes and work are bounded by the
 // input's own size.
 class RtfReader
 {
@@ -20,6 +20,9 @@ public:
     static constexpr int kOriginalPictureKind = 0x100000 + 2;
     static constexpr int kOriginalPictureWidth = 0x100000 + 3;
     static constexpr int kOriginalPictureHeight = 0x100000 + 4;
+    // Property of the empty paragraph a document keeps before a table at its start or after one
+    // at its end: the file has no such paragraph, so it is not written back.
+    static constexpr int kTableEdgeParagraph = 0x100000 + 5;
 
     // The code page of \'hh bytes when the file names none (its \ansicpg or its fonts' charsets).
     explicit RtfReader(int defaultCodePage = 1252) : m_defaultCodePage(defaultCodePage) {}

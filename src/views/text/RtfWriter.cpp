@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <QVariant>
 
@@ -24,6 +25,9 @@ int pixelsToTwips(double pixels)
 {
     return static_cast<int>(roundEven(pixels * 15.0));
 }
+
+// The width a table of no fixed widths is given: the text width of a page with inch margins.
+constexpr int kTextWidthTwips = 9360;
 
 int levelFormat(QTextListFormat::Style style)
 {
@@ -97,7 +101,11 @@ private:
     int colorIndex(const QColor &color);
     void collect();
     void writeText(QStringView text, QByteArray &out) const;
-    void writeBlock(const QTextBlock &block, QByteArray &out);
+    // A paragraph, ended by ending (\par or, for the last paragraph of a cell, \cell).
+    void writeBlock(const QTextBlock &block, QByteArray &out, bool inTable = false,
+                    const char *ending = "\\par\n");
+    void writeTable(const QTextTable &table, QByteArray &out);
+    void writeFrame(const QTextFrame &frame, QByteArray &out);
     void writeFragment(const QTextFragment &fragment, QByteArray &out);
     void writeImage(const QTextImageFormat &format, QByteArray &out);
     QString defaultFamily() const;
@@ -311,10 +319,10 @@ void Writer::writeFragment(const QTextFragment &fragment, QByteArray &out)
     out += "}";
 }
 
-void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
+void Writer::writeBlock(const QTextBlock &block, QByteArray &out, bool inTable, const char *ending)
 {
     const QTextBlockFormat format = block.blockFormat();
-    out += "\\pard";
+    out += inTable ? "\\pard\\intbl" : "\\pard";
     const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignRight)
         out += "\\qr";
@@ -365,15 +373,92 @@ void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
     // No blank here: every fragment starts with '{', which also ends the last control word.
     for (auto it = block.begin(); !it.atEnd(); ++it)
         writeFragment(it.fragment(), out);
-    out += "\\par\n";
+    out += ending;
+}
+
+// Column edges from the table's width constraints; every row is defined on them, and a cell
+// that spans columns ends at the edge of its last one.
+void Writer::writeTable(const QTextTable &table, QByteArray &out)
+{
+    const QTextTableFormat format = table.format();
+    const int columns = table.columns();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const int left = pixelsToTwips(format.leftMargin());
+    QList<int> edges;
+    int edge = left;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = constraints.value(c);
+        int width = kTextWidthTwips / std::max(columns, 1);
+        if (length.type() == QTextLength::FixedLength)
+            width = pixelsToTwips(length.rawValue());
+        else if (length.type() == QTextLength::PercentageLength)
+            width = int(kTextWidthTwips * length.rawValue() / 100.0);
+        edge += std::max(width, 20);
+        edges.append(edge);
+    }
+    const QByteArray padding = QByteArray::number(pixelsToTwips(format.cellPadding()));
+    for (int r = 0; r < table.rows(); ++r) {
+        QByteArray row = "\\trowd\\trgaph" + padding + "\\trleft" + QByteArray::number(left);
+        // One RTF cell per column, so that every row keeps the table's columns: a merged cell
+        // is its first column's cell and the merged parts of the others (\clmrg, \clvmrg).
+        QList<QTextTableCell> cells;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (!cell.isValid())
+                break;
+            if (cell.row() != r)
+                row += "\\clvmrg";
+            else if (cell.rowSpan() > 1)
+                row += "\\clvmgf";
+            if (cell.columnSpan() > 1)
+                row += cell.column() == c ? "\\clmgf" : "\\clmrg";
+            row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                   "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+                   QByteArray::number(edges[c]);
+            cells.append(cell.row() == r && cell.column() == c ? cell : QTextTableCell());
+        }
+        out += row + "\n";
+        for (const QTextTableCell &cell : std::as_const(cells)) {
+            if (!cell.isValid()) {
+                // The merged part of a cell holds nothing of its own.
+                out += "\\pard\\intbl\\cell\n";
+                continue;
+            }
+            // A table nested in the cell comes out as its paragraphs.
+            QTextBlock block = m_document.findBlock(cell.firstPosition());
+            while (block.isValid()) {
+                const QTextBlock next = block.next();
+                const bool lastOfCell = !next.isValid() || next.position() > cell.lastPosition();
+                writeBlock(block, out, true, lastOfCell ? "\\cell\n" : "\\par\n");
+                if (lastOfCell)
+                    break;
+                block = next;
+            }
+        }
+        out += "\\row\n";
+    }
+}
+
+void Writer::writeFrame(const QTextFrame &frame, QByteArray &out)
+{
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTable(*table, out);
+            else
+                writeFrame(*child, out);
+        } else if (const QTextBlock block = it.currentBlock();
+                   block.length() > 1 || !block.blockFormat().hasProperty(RtfReader::kTableEdgeParagraph)) {
+            writeBlock(block, out);
+        }
+    }
 }
 
 QByteArray Writer::run()
 {
     collect();
     QByteArray body;
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
-        writeBlock(block, body);
+    writeFrame(*m_document.rootFrame(), body);
 
     QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff0\\uc1\n{\\fonttbl";
     const QByteArray charset = QByteArray::number(charsetForCodePage(m_ansi.number()));

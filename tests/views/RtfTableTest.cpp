@@ -1,0 +1,267 @@
+#include "views/text/RtfReader.h"
+#include "views/text/RtfWriter.h"
+#include "views/text/TextFile.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextTable>
+#include <QTextBlock>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+QString dataPath(const char *name)
+{
+    return QStringLiteral(GLIMMER_VIEWS_DATA "/") + QString::fromLatin1(name);
+}
+
+QList<QTextTable *> tablesOf(const QTextDocument &doc)
+{
+    QList<QTextTable *> tables;
+    for (QTextFrame *frame : doc.rootFrame()->childFrames())
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            tables << table;
+    return tables;
+}
+
+QString cellText(QTextTable *table, int row, int column)
+{
+    const QTextTableCell cell = table->cellAt(row, column);
+    QTextCursor c = cell.firstCursorPosition();
+    c.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+    return c.selectedText();
+}
+
+// Rows of cells as "text@row,column+rows x columns", so spans show with the text.
+QStringList cellsOf(QTextTable *table)
+{
+    QStringList cells;
+    for (int r = 0; r < table->rows(); ++r)
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() == r && cell.column() == c)
+                cells << QStringLiteral("%1@%2,%3+%4x%5")
+                             .arg(cellText(table, r, c))
+                             .arg(r)
+                             .arg(c)
+                             .arg(cell.rowSpan())
+                             .arg(cell.columnSpan());
+        }
+    return cells;
+}
+
+QByteArray pngHex()
+{
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return data.toHex();
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+    return f.readAll();
+}
+
+// LibreOffice's HTML export of an RTF file; nothing when it is not installed or fails.
+std::optional<QString> libreOfficeHtml(const QByteArray &rtf)
+{
+    const QString office = QStandardPaths::findExecutable(QStringLiteral("libreoffice"));
+    if (office.isEmpty())
+        return std::nullopt;
+    QTemporaryDir dir;
+    QFile in(dir.filePath(QStringLiteral("in.rtf")));
+    if (!in.open(QIODevice::WriteOnly) || in.write(rtf) != rtf.size())
+        return std::nullopt;
+    in.close();
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("HOME"), dir.path());
+    process.setProcessEnvironment(env);
+    process.start(office, {QStringLiteral("--headless"), QStringLiteral("--convert-to"), QStringLiteral("html"),
+                           QStringLiteral("--outdir"), dir.path(), in.fileName()});
+    if (!process.waitForFinished(120000))
+        return std::nullopt;
+    QFile out(dir.filePath(QStringLiteral("in.html")));
+    if (!out.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return QString::fromUtf8(out.readAll());
+}
+
+// The cells of the HTML tables as "text" or "text[colspan,rowspan]", row by row with "|"
+// between rows.
+QString htmlCells(const QString &html)
+{
+    static const QRegularExpression tags(QStringLiteral("<[^>]*>"));
+    static const QRegularExpression cell(QStringLiteral("<t[dh]([^>]*)>(.*?)</t[dh]>"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression span(QStringLiteral("(col|row)span=\"?(\\d+)"));
+    QStringList rows;
+    for (const QString &row : html.split(QStringLiteral("<tr"), Qt::SkipEmptyParts).mid(1)) {
+        QStringList cells;
+        for (auto it = cell.globalMatch(row); it.hasNext();) {
+            const auto m = it.next();
+            QString text = m.captured(2);
+            text.remove(tags);
+            text = text.simplified();
+            int cols = 1, rowsSpanned = 1;
+            for (auto s = span.globalMatch(m.captured(1)); s.hasNext();) {
+                const auto sm = s.next();
+                (sm.captured(1) == QLatin1String("col") ? cols : rowsSpanned) = sm.captured(2).toInt();
+            }
+            cells << (cols == 1 && rowsSpanned == 1 ? text : QStringLiteral("%1[%2,%3]").arg(text).arg(cols).arg(rowsSpanned));
+        }
+        rows << cells.join(u',');
+    }
+    return rows.join(u'|');
+}
+
+// A word processor's table becomes a text table with the widths of its \cellx edges; typed into
+// and saved, it is still a table for us and for LibreOffice.
+TEST(RtfTables, aWordProcessorsTableSurvivesAnEditAndASave)
+{
+    QTextDocument doc;
+    TextFile::loadRich(dataPath("TableWmf_libreoffice.rtf"), doc, 1252);
+    EXPECT_FALSE(TextFile::plainText(doc).isEmpty());
+    QList<QTextTable *> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(cellsOf(tables[0]), QStringList({"A1@0,0+1x1", "B1@0,1+1x1", "A2@1,0+1x1", "B2@1,1+1x1"}));
+    // \cellx451 and \cellx932: 451 and 481 twips.
+    const QList<QTextLength> widths = tables[0]->format().columnWidthConstraints();
+    ASSERT_EQ(widths.size(), 2);
+    EXPECT_NEAR(widths[0].rawValue(), 451 / 15.0, 0.01);
+    EXPECT_NEAR(widths[1].rawValue(), 481 / 15.0, 0.01);
+    // The text around the table stays outside it, as plain text shows rows as lines.
+    EXPECT_TRUE(TextFile::plainText(doc).contains(QStringLiteral("Table and picture\nA1\tB1\nA2\tB2\n")))
+        << TextFile::plainText(doc).toStdString();
+    EXPECT_FALSE(TextFile::richLosses(doc).join(u',').contains(QStringLiteral("table")));
+
+    QTextCursor(tables[0]->cellAt(1, 1).lastCursorPosition()).insertText(QStringLiteral(" typed"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.rtf"));
+    TextFile::saveRich(path, doc);
+    const QByteArray saved = fileBytes(path);
+
+    QTextDocument back;
+    TextFile::loadRich(path, back, 1252);
+    tables = tablesOf(back);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(cellsOf(tables[0]), QStringList({"A1@0,0+1x1", "B1@0,1+1x1", "A2@1,0+1x1", "B2 typed@1,1+1x1"}));
+    EXPECT_EQ(TextFile::plainText(back), TextFile::plainText(doc));
+    EXPECT_EQ(back.blockCount(), doc.blockCount());
+    ASSERT_EQ(tables[0]->format().columnWidthConstraints().size(), 2);
+    EXPECT_NEAR(tables[0]->format().columnWidthConstraints()[1].rawValue(), 481 / 15.0, 0.1);
+
+    const std::optional<QString> html = libreOfficeHtml(saved);
+    if (!html)
+        GTEST_SKIP() << "LibreOffice is not installed (Debian package libreoffice-writer-nogui)";
+    EXPECT_EQ(htmlCells(*html), QStringLiteral("A1,B1|A2,B2 typed")) << html->toStdString();
+}
+
+struct TableCase {
+    const char *name;
+    QByteArray rtf;
+    QStringList cells;    // as cellsOf gives them
+    const char16_t *text; // the plain text
+};
+
+class RtfTableCases : public ::testing::TestWithParam<TableCase>
+{
+};
+
+// Cells, spans and the text around them, as read and as read again after writing.
+TEST_P(RtfTableCases, readAndWrittenBack)
+{
+    const TableCase &t = GetParam();
+    QTextDocument doc;
+    RtfReader().read(t.rtf, doc);
+    QList<QTextTable *> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(cellsOf(tables[0]), t.cells);
+    EXPECT_EQ(TextFile::plainText(doc), QString::fromUtf16(t.text));
+
+    const QByteArray written = RtfWriter().write(doc);
+    QTextDocument back;
+    RtfReader().read(written, back);
+    tables = tablesOf(back);
+    ASSERT_EQ(tables.size(), 1) << written.toStdString();
+    EXPECT_EQ(cellsOf(tables[0]), t.cells) << written.toStdString();
+    EXPECT_EQ(TextFile::plainText(back), QString::fromUtf16(t.text));
+    EXPECT_EQ(back.blockCount(), doc.blockCount()) << written.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, RtfTableCases,
+    ::testing::Values(
+        TableCase{"two_rows",
+                  "{\\rtf1\\ansi before\\par\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+                  "\\trowd\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row\\pard after\\par}",
+                  {"a@0,0+1x1", "b@0,1+1x1", "c@1,0+1x1", "d@1,1+1x1"},
+                  u"before\na\tb\nc\td\nafter"},
+        TableCase{"table_first_and_last",
+                  "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\intbl a\\cell b\\cell\\row}",
+                  {"a@0,0+1x1", "b@0,1+1x1"},
+                  u"a\tb"},
+        TableCase{"paragraphs_in_a_cell",
+                  "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\intbl one\\par two\\cell {\\b b}\\cell\\row"
+                  "\\pard x\\par}",
+                  {"one\u2029two@0,0+1x1", "b@0,1+1x1"},
+                  u"one\ntwo\tb\nx"},
+        // A row whose cell ends at the second column's edge spans both columns.
+        TableCase{"wide_cell_spans_columns",
+                  "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000\\intbl a\\cell b\\cell c\\cell\\row"
+                  "\\trowd\\cellx2000\\cellx3000\\intbl wide\\cell e\\cell\\row\\pard x\\par}",
+                  {"a@0,0+1x1", "b@0,1+1x1", "c@0,2+1x1", "wide@1,0+1x2", "e@1,2+1x1"},
+                  u"a\tb\tc\nwide\te\nx"},
+        TableCase{"horizontal_merge_flags",
+                  "{\\rtf1\\ansi\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\intbl ab\\cell\\cell "
+                  "c\\cell\\row\\pard x\\par}",
+                  {"ab@0,0+1x2", "c@0,2+1x1"},
+                  u"ab\tc\nx"},
+        TableCase{"vertical_merge",
+                  "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1000\\cellx2000\\intbl tall\\cell b\\cell\\row"
+                  "\\trowd\\clvmrg\\cellx1000\\cellx2000\\intbl\\cell d\\cell\\row\\pard x\\par}",
+                  {"tall@0,0+2x1", "b@0,1+1x1", "d@1,1+1x1"},
+                  u"tall\tb\nd\nx"},
+        // Rows with more cells than defined, and a row defined by nothing but its \cell words.
+        TableCase{"cells_beyond_the_definition",
+                  "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl a\\cell b\\cell\\row\\pard x\\par}",
+                  {"a@0,0+1x1", "b@0,1+1x1"},
+                  u"a\tb\nx"},
+        TableCase{"picture_in_a_cell",
+                  "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl a{\\pict\\pngblip\\picw2\\pich2 " + pngHex() +
+                      "}\\cell\\row\\pard x\\par}",
+                  {"a\uFFFC@0,0+1x1"},
+                  u"a\nx"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// What LibreOffice makes of our merged cells: the same spans.
+TEST(RtfTables, libreOfficeReadsTheWrittenSpans)
+{
+    QTextDocument doc;
+    RtfReader().read("{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1000\\cellx2000\\cellx3000\\intbl tall\\cell b\\cell "
+                     "c\\cell\\row\\trowd\\clvmrg\\cellx1000\\cellx3000\\intbl\\cell wide\\cell\\row\\pard x\\par}",
+                     doc);
+    ASSERT_EQ(tablesOf(doc).size(), 1);
+    ASSERT_EQ(cellsOf(tablesOf(doc)[0]),
+              QStringList({"tall@0,0+2x1", "b@0,1+1x1", "c@0,2+1x1", "wide@1,1+1x2"}));
+    const std::optional<QString> html = libreOfficeHtml(RtfWriter().write(doc));
+    if (!html)
+        GTEST_SKIP() << "LibreOffice is not installed (Debian package libreoffice-writer-nogui)";
+    EXPECT_EQ(htmlCells(*html), QStringLiteral("tall[1,2],b,c|wide[2,1]")) << html->toStdString();
+}
+
+} // namespace
