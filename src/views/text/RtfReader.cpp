@@ -15,13 +15,28 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
+#include <QTextObjectInterface>
 #include <QTextTable>
+#include <QVariant>
 #include <QUrl>
 #include <optional>
 #include <vector>
 
 namespace
 {
+
+// Lays out and draws the characters that stand for kept groups: as nothing.
+class KeptGroupHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return {0, 0}; }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
 
 // Deeper groups share their parent's state: no real document nests this far, and the bound keeps
 // a file of a million '{' from costing a million state copies.
@@ -69,6 +84,7 @@ struct CharState {
     int vertical = 0; // 1 superscript, -1 subscript
     bool hidden = false;
     QString href;
+    QByteArray fieldInstruction; // the raw \fldinst group of the field whose result this is
     friend bool operator==(const CharState &, const CharState &) = default;
 };
 
@@ -120,6 +136,12 @@ struct GroupState {
     bool listGroup = false;    // this group is one \list of the list table
     bool pnGroup = false;      // this group is a {\*\pn ...}: its settings go to the paragraph
     bool levelTextGroup = false; // this group is the \leveltext of a list level
+    // Where the group starts in the data ('{'), and what of it is kept as its bytes.
+    qsizetype start = 0;
+    enum class Keep { None, Inline, Stylesheet, Document, Section, FieldInstruction } keep = Keep::None;
+    bool fieldGroup = false; // this group is a \field
+    int words = 0;           // control words of this group so far
+    bool hadText = false;    // text of this group so far
 };
 
 struct FontEntry {
@@ -234,12 +256,18 @@ private:
     void controlSymbol(char symbol);
     void destinationWord(QByteArrayView word);
     void noteSkipped(QByteArrayView word);
+    // A skipped destination of the text is kept as its bytes when it opens its group; else it
+    // is named among the losses.
+    void keepOrLose(QByteArrayView word);
     void textByte(uchar byte);
     void hexByte(uchar byte);
     void character(char16_t c);
     void flushText();
     void endParagraph();
     void finishPicture();
+    void keepGroup(const GroupState &closing, const GroupState &parent);
+    QTextCharFormat charFormat(const CharState &c) const;
+    void storeKept();
     void insertPicture(const QTextImageFormat &format);
     void insertMetafile(const QByteArray &data);
     void applyParagraph(QTextBlock block);
@@ -318,6 +346,10 @@ private:
     int m_hexHigh = -1;
 
     QString m_fieldInstruction;
+    QByteArray m_fieldInstructionGroup;
+    bool m_fieldResultShown = false;
+    QVariantList m_stylesheetGroups, m_documentGroups, m_sectionGroups;
+    bool m_keptAny = false;
     QString m_levelText;
     QStringList m_losses;
     void lose(const QString &what)
@@ -416,6 +448,7 @@ void Parser::run()
     flushText();
     if (m_table)
         leaveTable();
+    storeKept();
     if (m_paragraphHasContent || !m_cursor.block().text().isEmpty()) {
         applyParagraph(m_cursor.block());
     } else if (m_document.blockCount() > 1 && rightAfterTable(m_cursor.block())) {
@@ -447,6 +480,11 @@ void Parser::pushGroup()
     copy.listGroup = false;
     copy.pnGroup = false;
     copy.levelTextGroup = false;
+    copy.start = m_pos - 1;
+    copy.keep = GroupState::Keep::None;
+    copy.fieldGroup = false;
+    copy.words = 0;
+    copy.hadText = false;
     m_states.push_back(std::move(copy));
 }
 
@@ -474,6 +512,8 @@ void Parser::popGroup()
         m_currentList = {};
         m_currentListId = 0;
     }
+    if (closing.keep != GroupState::Keep::None || closing.fieldGroup)
+        keepGroup(closing, m_states[m_states.size() - 2]);
     const bool pn = closing.pnGroup;
     const PnState pnState = closing.para.pn;
     if (closing.dest != Dest::Text && m_states[m_states.size() - 2].dest == Dest::Text)
@@ -634,6 +674,9 @@ void Parser::character(char16_t c)
     }
     if (s.dest != Dest::Text || s.chars.hidden)
         return;
+    s.hadText = true;
+    if (!s.chars.fieldInstruction.isEmpty())
+        m_fieldResultShown = true;
     if (!m_pending.isEmpty() && (!(s.chars == m_pendingChars) || inTable(s.para) != m_pendingInTable))
         flushText();
     if (m_pending.isEmpty()) {
@@ -649,7 +692,12 @@ void Parser::flushText()
     if (m_pending.isEmpty())
         return;
     placeCursor(m_pendingInTable);
-    const CharState &c = m_pendingChars;
+    m_cursor.insertText(m_pending, charFormat(m_pendingChars));
+    m_pending.clear();
+}
+
+QTextCharFormat Parser::charFormat(const CharState &c) const
+{
     QTextCharFormat format;
     const int font = c.font >= 0 ? c.font : m_defaultFont;
     const auto it = m_fonts.constFind(font);
@@ -671,8 +719,81 @@ void Parser::flushText()
         format.setAnchor(true);
         format.setAnchorHref(c.href);
     }
-    m_cursor.insertText(m_pending, format);
-    m_pending.clear();
+    if (!c.fieldInstruction.isEmpty())
+        format.setProperty(RtfReader::kFieldInstruction, c.fieldInstruction);
+    return format;
+}
+
+void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
+{
+    using Keep = GroupState::Keep;
+    const QByteArray bytes = m_data.sliced(closing.start, std::max<qsizetype>(m_pos - closing.start, 0)).toByteArray();
+    switch (closing.keep) {
+    case Keep::FieldInstruction:
+        m_fieldInstructionGroup = bytes;
+        return;
+    case Keep::Stylesheet:
+        m_stylesheetGroups.append(bytes);
+        m_keptAny = true;
+        return;
+    case Keep::Document:
+        m_documentGroups.append(bytes);
+        m_keptAny = true;
+        return;
+    case Keep::Section:
+        m_sectionGroups.append(bytes);
+        m_keptAny = true;
+        return;
+    case Keep::Inline:
+    case Keep::None:
+        break;
+    }
+    if (closing.keep == Keep::None) {
+        // A field whose result shows nothing (a page number not yet updated) is kept whole.
+        const QString inst = m_fieldInstruction.trimmed();
+        if (!closing.fieldGroup || m_fieldResultShown || inst.isEmpty() ||
+            inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+            return;
+        if (parent.dest != Dest::Text) {
+            lose(QStringLiteral("fields (their results stay as text)"));
+            return;
+        }
+    }
+    flushText();
+    placeCursor(inTable(parent.para));
+    QTextCharFormat format = charFormat(parent.chars);
+    format.setObjectType(RtfReader::kKeptGroupObject);
+    format.setProperty(RtfReader::kKeptGroup, bytes);
+    m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    m_paragraphHasContent = true;
+    m_keptAny = true;
+}
+
+void Parser::storeKept()
+{
+    QTextFrameFormat format = m_document.rootFrame()->frameFormat();
+    if (!m_stylesheetGroups.isEmpty())
+        format.setProperty(RtfReader::kStylesheetGroups, m_stylesheetGroups);
+    if (!m_documentGroups.isEmpty())
+        format.setProperty(RtfReader::kDocumentGroups, m_documentGroups);
+    if (!m_sectionGroups.isEmpty())
+        format.setProperty(RtfReader::kSectionGroups, m_sectionGroups);
+    if (m_keptAny) {
+        QList<int> numbers = m_fonts.keys();
+        std::sort(numbers.begin(), numbers.end());
+        QVariantList fonts;
+        for (const int number : numbers) {
+            const FontEntry &f = m_fonts[number];
+            fonts.append(QVariant(QVariantList{number, f.charset, f.codePage, f.name}));
+        }
+        format.setProperty(RtfReader::kFontTable, fonts);
+        format.setProperty(RtfReader::kDefaultFont, m_defaultFont);
+        QVariantList colors;
+        for (const QColor &c : std::as_const(m_colors))
+            colors.append(c);
+        format.setProperty(RtfReader::kColorTable, colors);
+    }
+    m_document.rootFrame()->setFrameFormat(format);
 }
 
 void Parser::applyParagraph(QTextBlock block)
@@ -1116,6 +1237,42 @@ void Parser::noteSkipped(QByteArrayView word)
     }
 }
 
+void Parser::keepOrLose(QByteArrayView word)
+{
+    using Keep = GroupState::Keep;
+    static const struct {
+        const char *word;
+        Keep keep;
+    } kKept[] = {
+        {"stylesheet", Keep::Stylesheet}, {"info", Keep::Document},      {"userprops", Keep::Document},
+        {"docvar", Keep::Document},       {"header", Keep::Section},     {"headerl", Keep::Section},
+        {"headerr", Keep::Section},       {"headerf", Keep::Section},    {"footer", Keep::Section},
+        {"footerl", Keep::Section},       {"footerr", Keep::Section},    {"footerf", Keep::Section},
+        {"footnote", Keep::Inline},       {"annotation", Keep::Inline},  {"atnid", Keep::Inline},
+        {"atnauthor", Keep::Inline},      {"object", Keep::Inline},      {"shp", Keep::Inline},
+        {"bkmkstart", Keep::Inline},      {"bkmkend", Keep::Inline},     {"xe", Keep::Inline},
+        {"tc", Keep::Inline},             {"txe", Keep::Inline},         {"rxe", Keep::Inline},
+    };
+    GroupState &s = state();
+    const GroupState &parent = m_states.size() >= 2 ? m_states[m_states.size() - 2] : s;
+    // Only a group that this word opens can be kept as it is (nothing of it was read as text),
+    // and only where it is text of the document or the document's own.
+    const bool opens = m_states.size() >= 2 && s.words == 1 && !s.hadText;
+    for (const auto &entry : kKept) {
+        if (word != entry.word)
+            continue;
+        const bool inline_ = entry.keep == Keep::Inline;
+        if (opens && (inline_ ? parent.dest == Dest::Text : parent.dest == Dest::Text || parent.dest == Dest::Skip)) {
+            if (!inline_ && parent.dest == Dest::Skip)
+                return; // a part of a group kept or skipped as a whole
+            s.keep = entry.keep;
+            return;
+        }
+        break;
+    }
+    noteSkipped(word);
+}
+
 void Parser::destinationWord(QByteArrayView word)
 {
     GroupState &s = state();
@@ -1135,6 +1292,9 @@ void Parser::destinationWord(QByteArrayView word)
     } else if (word == "fldinst") {
         s.dest = Dest::FieldInstruction;
         m_fieldInstruction.clear();
+        m_fieldInstructionGroup.clear();
+        if (s.words == 1 && !s.hadText)
+            s.keep = GroupState::Keep::FieldInstruction;
     } else if (word == "listtable") {
         s.dest = Dest::ListTable;
     } else if (word == "listoverridetable") {
@@ -1161,6 +1321,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     }
     if (consumeSkip())
         return;
+    ++s.words;
 
     static const QByteArrayView kDestinations[] = {"fonttbl",   "colortbl",          "pict", "fldinst",
                                                    "listtable", "listoverridetable", "pn"};
@@ -1281,8 +1442,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     }
     for (const QByteArrayView d : kSkipped) {
         if (word == d) {
-            noteSkipped(word);
             s.dest = Dest::Skip;
+            keepOrLose(word);
             return;
         }
     }
@@ -1292,8 +1453,12 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         s.dest = Dest::Text;
         if (word == "fldrslt") {
             const QString inst = m_fieldInstruction.trimmed();
-            if (!inst.isEmpty() && !inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
-                lose(QStringLiteral("fields (their results stay as text)"));
+            if (!inst.isEmpty() && !inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
+                if (m_fieldInstructionGroup.isEmpty())
+                    lose(QStringLiteral("fields (their results stay as text)"));
+                else
+                    s.chars.fieldInstruction = m_fieldInstructionGroup;
+            }
             if (inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
                 const qsizetype open = inst.indexOf(QLatin1Char('"'));
                 const qsizetype close = open >= 0 ? inst.indexOf(QLatin1Char('"'), open + 1) : -1;
@@ -1579,6 +1744,9 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         p.listLevel = std::clamp(param, 0, 8);
     } else if (word == "field") {
         m_fieldInstruction.clear();
+        m_fieldInstructionGroup.clear();
+        m_fieldResultShown = false;
+        s.fieldGroup = s.words == 1 && !s.hadText;
     }
     // Every other control word (page, section, table and document settings) changes nothing we
     // show and is ignored.
@@ -1605,9 +1773,15 @@ RtfReader::Result RtfReader::read(QByteArrayView data, QTextDocument &document) 
     document.setUndoRedoEnabled(false);
     QTextCursor batch(&document);
     batch.beginEditBlock();
+    KeptGroupHandler *handler = document.findChild<KeptGroupHandler *>();
+    if (!handler)
+        handler = new KeptGroupHandler(&document);
+    document.documentLayout()->registerHandler(RtfReader::kKeptGroupObject, handler);
     Parser parser(data, document, codePage);
     parser.run();
     batch.endEditBlock();
     document.setUndoRedoEnabled(undo);
     return {parser.documentCodePage(), parser.losses()};
 }
+
+#include "RtfReader.moc"

@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
 #include <QVariant>
@@ -112,8 +113,19 @@ private:
 
     const QTextDocument &m_document;
     TextCodePage m_ansi;
-    QStringList m_fonts;
-    QList<QColor> m_colors;
+    struct Font {
+        int number;
+        QString name;
+        int charset;
+        int codePage; // \cpg, 0 for none
+        bool forText; // its bytes are in the page the text is written in
+    };
+    void seedTables();
+    QList<QByteArray> rootGroups(int property) const;
+    QList<Font> m_fonts;
+    int m_defaultFont = 0;
+    // Entry 0 is what \cf0 means, "auto" (an invalid colour) unless the file said otherwise.
+    QList<QColor> m_colors{QColor()};
     QList<QTextList *> m_lists;
 };
 
@@ -126,22 +138,22 @@ QString Writer::defaultFamily() const
 int Writer::fontIndex(const QString &family)
 {
     const QString name = family.isEmpty() ? defaultFamily() : family;
-    qsizetype index = m_fonts.indexOf(name);
-    if (index < 0) {
-        m_fonts.append(name);
-        index = m_fonts.size() - 1;
-    }
-    return int(index);
+    for (const Font &font : std::as_const(m_fonts))
+        if (font.forText && font.name == name)
+            return font.number;
+    const int number = m_fonts.isEmpty() ? 0 : m_fonts.back().number + 1;
+    m_fonts.append({number, name, charsetForCodePage(m_ansi.number()), 0, true});
+    return number;
 }
 
 int Writer::colorIndex(const QColor &color)
 {
     const QColor rgb = color.toRgb();
-    for (qsizetype i = 0; i < m_colors.size(); ++i)
-        if (m_colors[i].rgb() == rgb.rgb())
-            return int(i) + 1;
+    for (qsizetype i = 1; i < m_colors.size(); ++i)
+        if (m_colors[i].isValid() && m_colors[i].rgb() == rgb.rgb())
+            return int(i);
     m_colors.append(rgb);
-    return int(m_colors.size());
+    return int(m_colors.size() - 1);
 }
 
 QString familyOf(const QTextCharFormat &format)
@@ -150,9 +162,46 @@ QString familyOf(const QTextCharFormat &format)
     return families.isEmpty() ? QString() : families.first();
 }
 
+// The groups kept from the file refer to its fonts and colours by number: a document that keeps
+// groups keeps those numbers, and the text's own fonts and colours come after them.
+void Writer::seedTables()
+{
+    const QTextFrameFormat root = m_document.rootFrame()->frameFormat();
+    if (!root.hasProperty(RtfReader::kFontTable))
+        return;
+    const int charset = charsetForCodePage(m_ansi.number());
+    int last = -1;
+    for (const QVariant &entry : root.property(RtfReader::kFontTable).toList()) {
+        const QVariantList f = entry.toList();
+        if (f.size() != 4 || f[0].toInt() <= last)
+            continue;
+        last = f[0].toInt();
+        const int codePage = f[2].toInt();
+        m_fonts.append({last, f[3].toString(), f[1].toInt(), codePage,
+                        f[1].toInt() == charset && (codePage == 0 || codePage == m_ansi.number())});
+    }
+    m_defaultFont = root.property(RtfReader::kDefaultFont).toInt();
+    const QVariantList colors = root.property(RtfReader::kColorTable).toList();
+    if (!colors.isEmpty()) {
+        m_colors.clear();
+        for (const QVariant &c : colors)
+            m_colors.append(c.value<QColor>());
+    }
+}
+
+QList<QByteArray> Writer::rootGroups(int property) const
+{
+    QList<QByteArray> groups;
+    for (const QVariant &group : m_document.rootFrame()->frameFormat().property(property).toList())
+        groups.append(group.toByteArray());
+    return groups;
+}
+
 void Writer::collect()
 {
-    fontIndex(QString());
+    seedTables();
+    if (m_fonts.isEmpty())
+        fontIndex(QString());
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         if (QTextList *list = block.textList(); list && !m_lists.contains(list))
             m_lists.append(list);
@@ -305,7 +354,21 @@ void Writer::writeFragment(const QTextFragment &fragment, QByteArray &out)
         group += "\\sub";
     group += ' ';
     out += group;
-    if (format.isImageFormat()) {
+    if (format.hasProperty(RtfReader::kKeptGroup)) {
+        // Text typed next to a kept group takes on its format: only the group's own character
+        // stands for the group.
+        const QByteArray group = format.property(RtfReader::kKeptGroup).toByteArray();
+        const QString text = fragment.text();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != QChar::ObjectReplacementCharacter)
+                continue;
+            writeText(QStringView(text).sliced(from, i - from), out);
+            if (i < text.size())
+                out += group;
+            from = i + 1;
+        }
+    } else if (format.isImageFormat()) {
         writeImage(format.toImageFormat(), out);
     } else if (format.isAnchor() && !format.anchorHref().isEmpty()) {
         out += "{\\field{\\*\\fldinst HYPERLINK \"";
@@ -371,8 +434,21 @@ void Writer::writeBlock(const QTextBlock &block, QByteArray &out, bool inTable, 
         out += "\\tab}";
     }
     // No blank here: every fragment starts with '{', which also ends the last control word.
-    for (auto it = block.begin(); !it.atEnd(); ++it)
+    // The fragments of a field's result go into one field, its instruction as the file had it.
+    QByteArray field;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QByteArray instruction = it.fragment().charFormat().property(RtfReader::kFieldInstruction).toByteArray();
+        if (instruction != field) {
+            if (!field.isEmpty())
+                out += "}}";
+            if (!instruction.isEmpty())
+                out += "{\\field" + instruction + "{\\fldrslt ";
+            field = instruction;
+        }
         writeFragment(it.fragment(), out);
+    }
+    if (!field.isEmpty())
+        out += "}}";
     out += ending;
 }
 
@@ -460,18 +536,26 @@ QByteArray Writer::run()
     QByteArray body;
     writeFrame(*m_document.rootFrame(), body);
 
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff0\\uc1\n{\\fonttbl";
-    const QByteArray charset = QByteArray::number(charsetForCodePage(m_ansi.number()));
-    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + charset + " ";
-        writeText(m_fonts[i], out);
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff" +
+                     QByteArray::number(m_defaultFont) + "\\uc1\n{\\fonttbl";
+    for (const Font &font : std::as_const(m_fonts)) {
+        out += "{\\f" + QByteArray::number(font.number) + "\\fnil\\fcharset" + QByteArray::number(font.charset);
+        if (font.codePage > 0)
+            out += "\\cpg" + QByteArray::number(font.codePage);
+        out += " ";
+        writeText(font.name, out);
         out += ";}";
     }
-    out += "}\n{\\colortbl;";
-    for (const QColor &c : std::as_const(m_colors))
-        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-               QByteArray::number(c.blue()) + ";";
+    out += "}\n{\\colortbl";
+    for (const QColor &c : std::as_const(m_colors)) {
+        if (c.isValid())
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                   "\\blue" + QByteArray::number(c.blue());
+        out += ";";
+    }
     out += "}\n";
+    for (const QByteArray &group : rootGroups(RtfReader::kStylesheetGroups))
+        out += group + "\n";
     if (!m_lists.isEmpty()) {
         // One list definition per list of the document, so that each numbers on by itself as
         // it does here. A nested list is a list of its own at a deeper level: all nine levels
@@ -512,7 +596,11 @@ QByteArray Writer::run()
                    QByteArray::number(i + 1) + "}";
         out += "}\n";
     }
+    for (const QByteArray &group : rootGroups(RtfReader::kDocumentGroups))
+        out += group + "\n";
     out += "\\viewkind4\n";
+    for (const QByteArray &group : rootGroups(RtfReader::kSectionGroups))
+        out += group + "\n";
     out += body;
     out += "}\n";
     return out;

@@ -116,7 +116,11 @@ QString TextFile::plainText(const QTextDocument &document)
         lastCell = cell;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
+            // Pictures and the groups kept from the file have no plain text.
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.hasProperty(RtfReader::kKeptGroup))
+                out.append(QString(fragment.text()).remove(QChar::ObjectReplacementCharacter));
+            else if (!format.isImageFormat())
                 out.append(fragment.text());
         }
     }

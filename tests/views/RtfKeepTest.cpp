@@ -13,6 +13,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace
@@ -262,6 +263,139 @@ TEST(RtfTables, libreOfficeReadsTheWrittenSpans)
     if (!html)
         GTEST_SKIP() << "LibreOffice is not installed (Debian package libreoffice-writer-nogui)";
     EXPECT_EQ(htmlCells(*html), QStringLiteral("tall[1,2],b,c|wide[2,1]")) << html->toStdString();
+}
+
+struct KeptCase {
+    const char *name;
+    QByteArray rtf;
+    QByteArray group;     // bytes of the file that the written file holds as they were
+    const char16_t *text; // the plain text, which the kept groups are no part of
+};
+
+class RtfKeptGroups : public ::testing::TestWithParam<KeptCase>
+{
+};
+
+// What the surface cannot show survives an edit and a save as the file's own bytes, and the
+// save asks nothing about it.
+TEST_P(RtfKeptGroups, surviveAnEditAndASave)
+{
+    const KeptCase &k = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.rtf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(k.rtf);
+    }
+    QTextDocument doc;
+    TextFile::loadRich(path, doc, 1252);
+    EXPECT_EQ(TextFile::plainText(doc), QString::fromUtf16(k.text));
+    QTextCursor(&doc).insertText(QStringLiteral("Typed "));
+    EXPECT_EQ(TextFile::richLosses(doc), QStringList());
+    TextFile::saveRich(path, doc);
+    const QByteArray saved = fileBytes(path);
+    EXPECT_TRUE(saved.contains(k.group)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains("Typed ")) << saved.toStdString();
+
+    // Read again and saved after another edit: still there, once.
+    QTextDocument back;
+    TextFile::loadRich(path, back, 1252);
+    EXPECT_EQ(TextFile::plainText(back), TextFile::plainText(doc));
+    EXPECT_TRUE(TextFile::plainText(back).startsWith(QStringLiteral("Typed "))) << TextFile::plainText(back).toStdString();
+    QTextCursor(&back).insertText(QStringLiteral("Again "));
+    TextFile::saveRich(path, back);
+    const QByteArray again = fileBytes(path);
+    EXPECT_EQ(again.count(k.group), saved.count(k.group)) << again.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rtf, RtfKeptGroups,
+    ::testing::Values(
+        KeptCase{"footnote",
+                 "{\\rtf1\\ansi a{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn} Note text.}b\\par}",
+                 "{\\footnote\\pard\\plain{\\super\\chftn} Note text.}", u"ab"},
+        KeptCase{"bookmarks", "{\\rtf1\\ansi {\\*\\bkmkstart here}marked{\\*\\bkmkend here} text\\par}",
+                 "{\\*\\bkmkstart here}}{\\f0\\fs24 marked}{\\f0\\fs24 {\\*\\bkmkend here}", u"marked text"},
+        KeptCase{"embedded_object",
+                 "{\\rtf1\\ansi x{\\object\\objemb\\objw100\\objh100{\\*\\objclass Package}{\\*\\objdata "
+                 "0105000002000000}{\\result shown}}y\\par}",
+                 "{\\object\\objemb\\objw100\\objh100{\\*\\objclass Package}{\\*\\objdata "
+                 "0105000002000000}{\\result shown}}",
+                 u"xy"},
+        KeptCase{"field_with_result", "{\\rtf1\\ansi Page {\\field{\\*\\fldinst { PAGE }}{\\fldrslt 3}}\\par}",
+                 "{\\field{\\*\\fldinst { PAGE }}{\\fldrslt {\\f0\\fs24 3}}}", u"Page 3"},
+        KeptCase{"field_without_result", "{\\rtf1\\ansi Date: {\\field{\\*\\fldinst DATE}{\\fldrslt }}\\par}",
+                 "{\\field{\\*\\fldinst DATE}{\\fldrslt }}", u"Date: "},
+        KeptCase{"stylesheet_and_properties",
+                 "{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f1\\fcharset204 Arial Cyr;}}{\\colortbl;\\red255\\green0\\blue0;}"
+                 "{\\stylesheet{\\s0 Normal;}{\\s1\\f1\\cf1 Heading Kept;}}{\\info{\\title Kept title}}"
+                 "\\pard\\s1 Body\\par}",
+                 "{\\stylesheet{\\s0 Normal;}{\\s1\\f1\\cf1 Heading Kept;}}", u"Body"},
+        KeptCase{"header_and_footer",
+                 "{\\rtf1\\ansi{\\header\\pard\\plain Head text\\par}{\\footer\\pard\\plain Foot text\\par}Body\\par}",
+                 "{\\header\\pard\\plain Head text\\par}", u"Body"},
+        KeptCase{"footnote_in_a_table_cell",
+                 "{\\rtf1\\ansi\\trowd\\cellx1000\\intbl cell{\\footnote In the cell.}\\cell\\row\\pard x\\par}",
+                 "\\intbl\\ql{\\f0\\fs24 cell}{\\f0\\fs24 {\\footnote In the cell.}}\\cell", u"cell\nx"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The kept stylesheet names its fonts and colours by the file's numbers, and the written file
+// keeps those numbers; text in a font of another code page gets a font of its own.
+TEST(RtfKeptGroups, fontAndColourNumbersStayWhatTheGroupsReferTo)
+{
+    QTextDocument doc;
+    RtfReader().read("{\\rtf1\\ansi\\deff3{\\fonttbl{\\f3 Times;}{\\f7\\fcharset204 Arial Cyr;}}"
+                     "{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;}"
+                     "{\\stylesheet{\\s1\\f7\\cf2 Kept;}}\\f7\\cf1 \\'cf\\f3 x\\par}",
+                     doc);
+    EXPECT_EQ(TextFile::plainText(doc), QStringLiteral("Пx"));
+    const QByteArray written = RtfWriter().write(doc);
+    EXPECT_TRUE(written.contains("\\deff3")) << written.toStdString();
+    EXPECT_TRUE(written.contains("{\\f3\\fnil\\fcharset0 Times;}{\\f7\\fnil\\fcharset204 Arial Cyr;}"))
+        << written.toStdString();
+    EXPECT_TRUE(written.contains("{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue255;")) << written.toStdString();
+    QTextDocument back;
+    RtfReader().read(written, back);
+    EXPECT_EQ(TextFile::plainText(back), QStringLiteral("Пx"));
+    QTextCursor at(&back);
+    at.setPosition(1);
+    EXPECT_EQ(at.charFormat().foreground().color(), QColor(255, 0, 0));
+    EXPECT_EQ(at.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial Cyr"));
+}
+
+// LibreOffice finds the kept header, footnote, document title and table in our saved file.
+TEST(RtfKeptGroups, libreOfficeReadsWhatWasKept)
+{
+    QTextDocument doc;
+    RtfReader().read("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}}{\\stylesheet{\\s0 Normal;}}{\\info{\\title Kept title}}"
+                     "{\\header\\pard\\plain Head text\\par}Body{\\super\\chftn}{\\footnote\\pard\\plain{\\super\\chftn}"
+                     " Note text.}\\par\\trowd\\cellx1000\\intbl cell\\cell\\row\\pard End\\par}",
+                     doc);
+    QTextCursor(&doc).insertText(QStringLiteral("Typed "));
+    const std::optional<QString> html = libreOfficeHtml(RtfWriter().write(doc));
+    if (!html)
+        GTEST_SKIP() << "LibreOffice is not installed (Debian package libreoffice-writer-nogui)";
+    for (const char *shown : {"Typed Body", "Head text", "Note text.", "<title>Kept title</title>", "sdfootnote1"})
+        EXPECT_TRUE(html->simplified().contains(QString::fromLatin1(shown))) << shown << "\n" << html->toStdString();
+    EXPECT_EQ(htmlCells(*html), QStringLiteral("cell"));
+}
+
+// The character that stands for a kept group takes no room in the text.
+TEST(RtfKeptGroups, keptGroupsTakeNoRoom)
+{
+    QTextDocument kept;
+    RtfReader().read("{\\rtf1\\ansi ab{\\*\\bkmkstart x}{\\footnote n}{\\*\\bkmkend x}cd\\par}", kept);
+    QTextDocument plain;
+    RtfReader().read("{\\rtf1\\ansi abcd\\par}", plain);
+    EXPECT_EQ(TextFile::plainText(kept), TextFile::plainText(plain));
+    EXPECT_EQ(kept.characterCount(), plain.characterCount() + 3);
+    kept.idealWidth(); // lays the document out
+    const QTextLine line = kept.begin().layout()->lineAt(0);
+    ASSERT_TRUE(line.isValid());
+    // Between "ab" and "cd": positions 2 to 5 are the three kept groups.
+    EXPECT_NEAR(line.cursorToX(2), line.cursorToX(5), 0.01);
+    EXPECT_GT(line.cursorToX(6), line.cursorToX(5));
 }
 
 } // namespace
