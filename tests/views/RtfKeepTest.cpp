@@ -398,4 +398,68 @@ TEST(RtfKeptGroups, keptGroupsTakeNoRoom)
     EXPECT_GT(line.cursorToX(6), line.cursorToX(5));
 }
 
+QList<QTextImageFormat> picturesOf(const QTextDocument &doc)
+{
+    QList<QTextImageFormat> found;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (it.fragment().charFormat().isImageFormat())
+                found << it.fragment().charFormat().toImageFormat();
+    return found;
+}
+
+// Device-independent bitmaps (ImageMagick's BMP files without their 14-byte file header) are
+// shown and written back as their own bytes.
+TEST(RtfPictures, bitmapsAreShownAndKeepTheirBytes)
+{
+    for (const char *file : {"Dib24_imagemagick.bmp", "Dib1_imagemagick.bmp"}) {
+        SCOPED_TRACE(file);
+        const QByteArray dib = fileBytes(dataPath(file)).mid(14);
+        ASSERT_GT(dib.size(), 40);
+        const QByteArray rtf = "{\\rtf1\\ansi a{\\pict\\dibitmap0\\picw5\\pich3\\picwgoal1500\\pichgoal900 " +
+                               dib.toHex() + "}b\\par}";
+        QTextDocument doc;
+        const RtfReader::Result result = RtfReader().read(rtf, doc);
+        EXPECT_EQ(result.losses, QStringList());
+        const QList<QTextImageFormat> shown = picturesOf(doc);
+        ASSERT_EQ(shown.size(), 1);
+        EXPECT_EQ(shown[0].width(), 100.0);
+        const QImage image = qvariant_cast<QImage>(doc.resource(QTextDocument::ImageResource, QUrl(shown[0].name())));
+        ASSERT_EQ(image.size(), QSize(5, 3));
+        EXPECT_EQ(image.pixelColor(0, 0), QColor(0, 0, 255));
+        EXPECT_EQ(image.pixelColor(4, 2), QColor(255, 0, 0));
+
+        const QByteArray written = RtfWriter().write(doc);
+        EXPECT_TRUE(written.contains("{\\pict\\dibitmap0\\picw5\\pich3")) << written.toStdString();
+        QTextDocument back;
+        RtfReader().read(written, back);
+        ASSERT_EQ(picturesOf(back).size(), 1);
+        EXPECT_EQ(picturesOf(back)[0].property(RtfReader::kOriginalPictureBytes).toByteArray(), dib);
+    }
+}
+
+// Pictures the document cannot draw (PICT, made by ImageMagick without its 512-byte file header;
+// a damaged PNG) are kept as the file's \pict groups: nothing is named as lost.
+TEST(RtfPictures, picturesThatCannotBeShownAreKept)
+{
+    const QByteArray pict = "{\\pict\\macpict\\picw5\\pich3 " + fileBytes(dataPath("Pict_imagemagick.pict")).mid(512).toHex() + "}";
+    const QByteArray damaged = "{\\pict\\pngblip\\picw2\\pich2 89504e470d0a1a0a0000}";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("p.rtf"));
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{\\rtf1\\ansi a" + pict + "b" + damaged + "c\\par}");
+    }
+    QTextDocument doc;
+    TextFile::loadRich(path, doc, 1252);
+    EXPECT_EQ(TextFile::plainText(doc), QStringLiteral("abc"));
+    QTextCursor(&doc).insertText(QStringLiteral("Typed "));
+    EXPECT_EQ(TextFile::richLosses(doc), QStringList());
+    TextFile::saveRich(path, doc);
+    const QByteArray saved = fileBytes(path);
+    EXPECT_TRUE(saved.contains(pict)) << saved.toStdString();
+    EXPECT_TRUE(saved.contains(damaged)) << saved.toStdString();
+}
+
 } // namespace

@@ -136,6 +136,7 @@ struct GroupState {
     bool listGroup = false;    // this group is one \list of the list table
     bool pnGroup = false;      // this group is a {\*\pn ...}: its settings go to the paragraph
     bool levelTextGroup = false; // this group is the \leveltext of a list level
+    bool picturePart = false; // the \pict of this group opened it, so the group is the picture
     // Where the group starts in the data ('{'), and what of it is kept as its bytes.
     qsizetype start = 0;
     enum class Keep { None, Inline, Stylesheet, Document, Section, FieldInstruction } keep = Keep::None;
@@ -264,7 +265,10 @@ private:
     void character(char16_t c);
     void flushText();
     void endParagraph();
-    void finishPicture();
+    void finishPicture(bool closed = false);
+    void insertKept(const QByteArray &bytes, const GroupState &parent);
+    void insertOriginal(const QImage &image, const QByteArray &data);
+    void unshownPicture(const QString &loss);
     void keepGroup(const GroupState &closing, const GroupState &parent);
     QTextCharFormat charFormat(const CharState &c) const;
     void storeKept();
@@ -340,6 +344,7 @@ private:
     QByteArray m_picture;
     QByteArray m_pictureType;
     QByteArray m_pictureKind; // the control word of a kind we do not show
+    QByteArray m_pictureGroup; // the whole \pict group, while it is finished
     int m_picWidth = 0, m_picHeight = 0, m_picGoalWidth = 0, m_picGoalHeight = 0;
     int m_picScaleX = 100, m_picScaleY = 100;
     int m_pictureCount = 0;
@@ -480,6 +485,7 @@ void Parser::pushGroup()
     copy.listGroup = false;
     copy.pnGroup = false;
     copy.levelTextGroup = false;
+    copy.picturePart = false;
     copy.start = m_pos - 1;
     copy.keep = GroupState::Keep::None;
     copy.fieldGroup = false;
@@ -500,7 +506,7 @@ void Parser::popGroup()
         return; // a stray '}' past the end of the document
     GroupState &closing = state();
     if (closing.pictureGroup)
-        finishPicture();
+        finishPicture(true);
     if (closing.dest == Dest::FontTable && m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty()) {
         m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset, m_tableEntry.codePage});
         m_tableEntry.name.clear();
@@ -759,6 +765,11 @@ void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
             return;
         }
     }
+    insertKept(bytes, parent);
+}
+
+void Parser::insertKept(const QByteArray &bytes, const GroupState &parent)
+{
     flushText();
     placeCursor(inTable(parent.para));
     QTextCharFormat format = charFormat(parent.chars);
@@ -767,6 +778,58 @@ void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     m_paragraphHasContent = true;
     m_keptAny = true;
+}
+
+// A picture the document cannot show is kept as its \pict group where that group is whole.
+void Parser::unshownPicture(const QString &loss)
+{
+    if (!m_pictureGroup.isEmpty() && m_states.size() >= 2)
+        insertKept(m_pictureGroup, m_states[m_states.size() - 2]);
+    else
+        lose(loss);
+}
+
+// A device-independent bitmap is a BMP file without its 14-byte file header, which tells where
+// the pixels start: after the info header, the colour masks and the palette.
+QImage dibImage(const QByteArray &dib)
+{
+    auto le = [&dib](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | static_cast<uchar>(dib[at + i]);
+        return v;
+    };
+    if (dib.size() < 16)
+        return {};
+    const quint32 header = le(0, 4);
+    if (header != 12 && (header < 40 || header > 124 || qsizetype(header) > dib.size()))
+        return {};
+    const quint32 bits = header == 12 ? le(10, 2) : le(14, 2);
+    const quint32 compression = header == 12 ? 0 : le(16, 4);
+    const quint32 used = header == 12 || dib.size() < 36 ? 0 : le(32, 4);
+    if (bits == 0 || bits > 32 || used > 65536)
+        return {};
+    quint64 palette = bits <= 8 ? quint64(used ? used : 1u << bits) * (header == 12 ? 3 : 4) : quint64(used) * 4;
+    if (header == 40 && (compression == 3 || compression == 6))
+        palette += compression == 3 ? 12 : 16;
+    const quint64 offset = 14 + header + palette;
+    if (offset > quint64(dib.size()) + 14)
+        return {};
+    QByteArray file("BM");
+    auto put = [&file](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file.append(char(v >> (8 * i) & 0xFF));
+    };
+    put(quint32(dib.size() + 14));
+    put(0);
+    put(quint32(offset));
+    file.append(dib);
+    QBuffer buffer(&file);
+    QImageReader reader(&buffer, "bmp");
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {};
+    return reader.read();
 }
 
 void Parser::storeKept()
@@ -872,10 +935,13 @@ void Parser::endParagraph()
     m_paragraphHasContent = false;
 }
 
-void Parser::finishPicture()
+void Parser::finishPicture(bool closed)
 {
     GroupState &s = state();
     s.pictureGroup = false;
+    m_pictureGroup = closed && s.picturePart
+                         ? m_data.sliced(s.start, std::max<qsizetype>(m_pos - s.start, 0)).toByteArray()
+                         : QByteArray();
     const QByteArray data = std::exchange(m_picture, QByteArray());
     m_hexHigh = -1;
     if (data.isEmpty() || m_states.size() < 2)
@@ -887,11 +953,20 @@ void Parser::finishPicture()
         insertMetafile(data);
         return;
     }
+    if (m_pictureType.isEmpty() && m_pictureKind.startsWith("dibitmap")) {
+        const QImage image = dibImage(data);
+        if (image.isNull()) {
+            unshownPicture(QStringLiteral("bitmap pictures"));
+            return;
+        }
+        insertOriginal(image, data);
+        return;
+    }
     if (m_pictureType.isEmpty()) {
-        lose(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
-             : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
-             : m_pictureKind == "macpict"  ? QStringLiteral("PICT pictures")
-                                           : QStringLiteral("bitmap pictures"));
+        unshownPicture(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
+                       : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
+                       : m_pictureKind == "macpict"  ? QStringLiteral("PICT pictures")
+                                                     : QStringLiteral("bitmap pictures"));
         return;
     }
     QBuffer buffer;
@@ -902,7 +977,7 @@ void Parser::finishPicture()
                              ? reader.read()
                              : QImage();
     if (image.isNull()) {
-        lose(QStringLiteral("pictures it cannot read"));
+        unshownPicture(QStringLiteral("pictures it cannot read"));
         return;
     }
     double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
@@ -926,8 +1001,8 @@ void Parser::insertMetafile(const QByteArray &data)
     try {
         metafile = Metafile::fromBytes(data);
     } catch (const GlimError &) {
-        lose(m_pictureKind == "emfblip" ? QStringLiteral("EMF pictures it cannot read")
-                                        : QStringLiteral("WMF pictures it cannot read"));
+        unshownPicture(m_pictureKind == "emfblip" ? QStringLiteral("EMF pictures it cannot read")
+                                                  : QStringLiteral("WMF pictures it cannot read"));
         return;
     }
     const QSize natural = metafile->naturalSize();
@@ -937,7 +1012,7 @@ void Parser::insertMetafile(const QByteArray &data)
     height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
     const QSize pixels(std::clamp(int(std::lround(width)), 1, 8192), std::clamp(int(std::lround(height)), 1, 8192));
     if (qint64(pixels.width()) * pixels.height() > kMaxPicturePixels) {
-        lose(QStringLiteral("WMF pictures it cannot read"));
+        unshownPicture(QStringLiteral("WMF pictures it cannot read"));
         return;
     }
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -947,6 +1022,26 @@ void Parser::insertMetafile(const QByteArray &data)
         painter.setRenderHint(QPainter::Antialiasing);
         metafile->draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
+    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    format.setProperty(RtfReader::kOriginalPictureBytes, data);
+    format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
+    format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
+    format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
+    insertPicture(format);
+}
+
+// A bitmap shown as it is decoded that keeps its own bytes, to be written back as it was.
+void Parser::insertOriginal(const QImage &image, const QByteArray &data)
+{
+    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
+    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
+    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
+    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -1283,6 +1378,7 @@ void Parser::destinationWord(QByteArrayView word)
     else if (word == "pict") {
         s.dest = Dest::Picture;
         s.pictureGroup = true;
+        s.picturePart = s.words == 1 && !s.hadText;
         m_picture.clear();
         m_pictureType.clear();
         m_pictureKind.clear();

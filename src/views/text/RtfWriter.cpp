@@ -289,8 +289,8 @@ void Writer::writeImage(const QTextImageFormat &format, QByteArray &out)
 {
     const QByteArray original = format.property(RtfReader::kOriginalPictureBytes).toByteArray();
     const QByteArray kind = format.property(RtfReader::kOriginalPictureKind).toString().toLatin1();
-    if (!original.isEmpty() && (kind.startsWith("wmetafile") || kind == "emfblip")) {
-        // A metafile goes back as the bytes it came with.
+    if (!original.isEmpty() && (kind.startsWith("wmetafile") || kind == "emfblip" || kind.startsWith("dibitmap"))) {
+        // A metafile or a device-independent bitmap goes back as the bytes it came with.
         out += "{\\pict\\" + kind + "\\picw" +
                QByteArray::number(format.property(RtfReader::kOriginalPictureWidth).toInt()) + "\\pich" +
                QByteArray::number(format.property(RtfReader::kOriginalPictureHeight).toInt()) + "\\picwgoal" +
