@@ -462,4 +462,28 @@ TEST(RtfPictures, picturesThatCannotBeShownAreKept)
     EXPECT_TRUE(saved.contains(damaged)) << saved.toStdString();
 }
 
+// A table of endless rows costs a bounded number of table cells; the rows past the bound are
+// kept as tab-separated text, and the save names the tables as what it loses.
+TEST(RtfTables, rowsPastTheCellBoundStayText)
+{
+    QByteArray rtf = "{\\rtf1\\trowd" + QByteArray("\\cellx100").repeated(64) + "\\intbl ";
+    for (int row = 0; row < 400; ++row)
+        rtf += QByteArray("x\\cell ").repeated(63) + "r" + QByteArray::number(row) + "\\cell\\row ";
+    QTextDocument doc;
+    const RtfReader::Result result = RtfReader().read(rtf + "}", doc);
+    const QList<QTextTable *> tables = tablesOf(doc);
+    ASSERT_EQ(tables.size(), 1);
+    EXPECT_EQ(tables[0]->columns(), 64);
+    EXPECT_LE(qint64(tables[0]->rows()) * tables[0]->columns(), 20'000);
+    EXPECT_GT(tables[0]->rows(), 300);
+    EXPECT_TRUE(TextFile::plainText(doc).endsWith(QStringLiteral("x\tx\tr399"))) << TextFile::plainText(doc).right(40).toStdString();
+    // The next table is a table again.
+    rtf += "\\pard between\\par\\trowd\\cellx100\\intbl next\\cell\\row\\pard}";
+    QTextDocument more;
+    RtfReader().read(rtf, more);
+    ASSERT_EQ(tablesOf(more).size(), 2);
+    EXPECT_EQ(cellsOf(tablesOf(more)[1]), QStringList({"next@0,0+1x1"}));
+    EXPECT_TRUE(result.losses.contains(QStringLiteral("tables (their cells stay as text)"))) << result.losses.join(u',').toStdString();
+}
+
 } // namespace

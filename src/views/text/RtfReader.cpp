@@ -44,10 +44,12 @@ constexpr int kMaxDepth = 512;
 constexpr int kMaxTabs = 64;
 constexpr int kMaxNameLength = 256;
 constexpr qint64 kMaxPicturePixels = 40'000'000;
-// Word processors allow 63 columns; the cell bound keeps a file of a million "\\cell\\row" from
-// costing a million table cells. Past it, cells are read as tab-separated text.
+// Word processors allow 63 columns; the cell bounds keep a file of a million "\\cell\\row" from
+// costing a million table cells (a text table's work for a new row grows with its cells).
+// Past them, cells are read as tab-separated text.
 constexpr int kMaxColumns = 64;
-constexpr qint64 kMaxTableCells = 200'000;
+constexpr qint64 kMaxTableCells = 200'000; // in all tables of the document
+constexpr qint64 kMaxCellsOfATable = 20'000;
 // Cell edges closer than this (in twips) are the same column edge.
 constexpr int kEdgeTolerance = 20;
 // The width of a column whose row names none: an inch.
@@ -248,6 +250,7 @@ public:
     void run();
     int documentCodePage() const { return m_documentCodePage; }
     const QStringList &losses() const { return m_losses; }
+    bool keptInline() const { return m_keptInline; }
 
 private:
     GroupState &state() { return m_states.back(); }
@@ -283,7 +286,7 @@ private:
     void endCell();
     void endRow();
     void leaveTable();
-    bool tablesAsText() const { return m_tableCells > kMaxTableCells; }
+    bool tablesAsText() const { return m_tableCells > kMaxTableCells || m_cellsOfTable > kMaxCellsOfATable; }
     // Whether text of a paragraph goes into a table. After a \row, \intbl holds on until \pard,
     // but only a new row definition, an \intbl or a \cell start another row: text that follows a
     // table without them is the paragraph after it.
@@ -339,6 +342,7 @@ private:
     bool m_inCell = false; // the cursor is in the cell m_cellIndex
     bool m_afterRow = false;
     qint64 m_tableCells = 0;
+    qint64 m_cellsOfTable = 0; // of the table being read; more of the same table are text
     bool m_paragraphHasContent = false;
 
     QByteArray m_picture;
@@ -355,6 +359,7 @@ private:
     bool m_fieldResultShown = false;
     QVariantList m_stylesheetGroups, m_documentGroups, m_sectionGroups;
     bool m_keptAny = false;
+    bool m_keptInline = false;
     QString m_levelText;
     QStringList m_losses;
     void lose(const QString &what)
@@ -778,6 +783,7 @@ void Parser::insertKept(const QByteArray &bytes, const GroupState &parent)
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     m_paragraphHasContent = true;
     m_keptAny = true;
+    m_keptInline = true;
 }
 
 // A picture the document cannot show is kept as its \pict group where that group is whole.
@@ -1066,6 +1072,8 @@ void Parser::insertPicture(const QTextImageFormat &format)
 
 void Parser::placeCursor(bool inTable)
 {
+    if (!inTable && m_cellsOfTable > kMaxCellsOfATable)
+        m_cellsOfTable = 0; // the table read as text has ended
     if (tablesAsText())
         return;
     if (inTable)
@@ -1089,6 +1097,7 @@ void Parser::startRow()
     }
     const int columns = int(m_grid.size());
     m_tableCells += columns;
+    m_cellsOfTable += columns;
     if (tablesAsText()) {
         lose(QStringLiteral("tables (their cells stay as text)"));
         if (m_table)
@@ -1175,6 +1184,7 @@ void Parser::enterCell()
     }
     if (m_inCell)
         return;
+    bool appended = false;
     if (m_cellIndex >= int(m_rowCells.size())) {
         // A cell the row definition did not name: the next column, a new one if need be.
         const int column = m_rowCells.empty() ? 0 : m_rowCells.back().column + std::max(m_rowCells.back().span, 1);
@@ -1183,6 +1193,7 @@ void Parser::enterCell()
         } else if (m_table->columns() < kMaxColumns) {
             m_table->appendColumns(1);
             m_tableCells += m_table->rows();
+            m_cellsOfTable += m_table->rows();
             m_grid.push_back(m_grid.back() + kDefaultColumnTwips);
             QTextTableFormat format = m_table->format();
             QList<QTextLength> widths = format.columnWidthConstraints();
@@ -1190,13 +1201,22 @@ void Parser::enterCell()
             format.setColumnWidthConstraints(widths);
             m_table->setFormat(format);
             m_rowCells.push_back({column, 1, false, false});
+            appended = true;
         } else {
             m_rowCells.push_back({m_table->columns() - 1, 0, true, false});
         }
     }
     const RowCell &cell = m_rowCells[m_cellIndex];
-    const QTextTableCell target = m_table->cellAt(m_row, cell.column);
-    m_cursor = cell.mergedLeft ? target.lastCursorPosition() : target.firstCursorPosition();
+    if (m_cellIndex > 0 && !appended) {
+        // The cells of the row follow one another: the next cell starts with the block after
+        // the last one of the cell before, and a merged part goes on where that cell ends.
+        // (Looking a cell up after each change would cost a pass over the whole table.)
+        if (!cell.mergedLeft)
+            m_cursor.setPosition(m_cursor.block().next().position());
+    } else {
+        const QTextTableCell target = m_table->cellAt(m_row, cell.column);
+        m_cursor = cell.mergedLeft ? target.lastCursorPosition() : target.firstCursorPosition();
+    }
     m_inCell = true;
 }
 
@@ -1256,6 +1276,8 @@ void Parser::leaveTable()
     if (m_table)
         m_cursor.setPosition(m_table->lastPosition() + 1);
     m_table = nullptr;
+    if (m_cellsOfTable <= kMaxCellsOfATable)
+        m_cellsOfTable = 0;
     m_grid.clear();
     m_rowOpen = false;
     m_inCell = false;
@@ -1869,13 +1891,17 @@ RtfReader::Result RtfReader::read(QByteArrayView data, QTextDocument &document) 
     document.setUndoRedoEnabled(false);
     QTextCursor batch(&document);
     batch.beginEditBlock();
-    KeptGroupHandler *handler = document.findChild<KeptGroupHandler *>();
-    if (!handler)
-        handler = new KeptGroupHandler(&document);
-    document.documentLayout()->registerHandler(RtfReader::kKeptGroupObject, handler);
     Parser parser(data, document, codePage);
     parser.run();
     batch.endEditBlock();
+    // Only a document with kept groups needs their layout now: asking a document for its layout
+    // lays the whole document out.
+    if (parser.keptInline()) {
+        KeptGroupHandler *handler = document.findChild<KeptGroupHandler *>();
+        if (!handler)
+            handler = new KeptGroupHandler(&document);
+        document.documentLayout()->registerHandler(RtfReader::kKeptGroupObject, handler);
+    }
     document.setUndoRedoEnabled(undo);
     return {parser.documentCodePage(), parser.losses()};
 }
