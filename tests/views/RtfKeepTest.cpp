@@ -486,4 +486,20 @@ TEST(RtfTables, rowsPastTheCellBoundStayText)
     EXPECT_TRUE(result.losses.contains(QStringLiteral("tables (their cells stay as text)"))) << result.losses.join(u',').toStdString();
 }
 
+// A group that showed text of its own (a field whose result is not in a \fldrslt, a picture
+// with a result inside) is not also kept as its bytes: the text would come twice.
+TEST(RtfKeptGroups, aFieldThatShowedTextIsNotKeptWhole)
+{
+    QTextDocument doc;
+    for (const char *rtf : {"{\\rtf1\\ansi x{\\field{\\*\\fldinst PAGE}{\\fldrsl 1}}y\\par}",
+                            "{\\rtf1\\ansi x{\\pict2ed\\fldrslt 1}y\\par}",
+                            "{\\rtf1 {\\fonttbl{*\\fldinst E}\\fldrslt x1y}}"}) {
+        RtfReader().read(QByteArray(rtf), doc);
+        EXPECT_EQ(TextFile::plainText(doc), QStringLiteral("x1y")) << rtf;
+        QTextDocument back;
+        RtfReader().read(RtfWriter().write(doc), back);
+        EXPECT_EQ(back.toPlainText(), doc.toPlainText()) << rtf;
+    }
+}
+
 } // namespace

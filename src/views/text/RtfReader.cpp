@@ -141,6 +141,7 @@ struct GroupState {
     bool picturePart = false; // the \pict of this group opened it, so the group is the picture
     // Where the group starts in the data ('{'), and what of it is kept as its bytes.
     qsizetype start = 0;
+    qint64 shownAtStart = 0; // what the document had shown when the group began
     enum class Keep { None, Inline, Stylesheet, Document, Section, FieldInstruction } keep = Keep::None;
     bool fieldGroup = false; // this group is a \field
     int words = 0;           // control words of this group so far
@@ -197,6 +198,23 @@ std::optional<std::pair<QString, QString>> levelAffixes(const QString &levelText
     if (first < 0)
         return std::nullopt; // a bullet
     return std::make_pair(text.left(first), text.mid(last + 1));
+}
+
+// Whether a group's first thing is its control word ("{\\word" or "{\\*\\word"): only then is
+// the group, written back as it is, read as the same group.
+bool opensWithWord(QByteArrayView group)
+{
+    qsizetype i = 1;
+    auto blanks = [&] {
+        while (i < group.size() && (group[i] == '\r' || group[i] == '\n'))
+            ++i;
+    };
+    blanks();
+    if (group.sliced(i).startsWith("\\*")) {
+        i += 2;
+        blanks();
+    }
+    return i + 1 < group.size() && group[i] == '\\' && QChar::isLetter(uchar(group[i + 1])) && uchar(group[i + 1]) < 0x80;
 }
 
 int codePageForCharset(int charset, int documentCodePage)
@@ -356,7 +374,10 @@ private:
 
     QString m_fieldInstruction;
     QByteArray m_fieldInstructionGroup;
-    bool m_fieldResultShown = false;
+    // What the document has shown so far (characters, pictures, kept groups), and how much of
+    // it was there when the last \field began: a field kept whole must have shown nothing.
+    qint64 m_shown = 0;
+    qint64 m_shownAtField = 0;
     QVariantList m_stylesheetGroups, m_documentGroups, m_sectionGroups;
     bool m_keptAny = false;
     bool m_keptInline = false;
@@ -492,6 +513,7 @@ void Parser::pushGroup()
     copy.levelTextGroup = false;
     copy.picturePart = false;
     copy.start = m_pos - 1;
+    copy.shownAtStart = m_shown;
     copy.keep = GroupState::Keep::None;
     copy.fieldGroup = false;
     copy.words = 0;
@@ -686,8 +708,7 @@ void Parser::character(char16_t c)
     if (s.dest != Dest::Text || s.chars.hidden)
         return;
     s.hadText = true;
-    if (!s.chars.fieldInstruction.isEmpty())
-        m_fieldResultShown = true;
+    ++m_shown;
     if (!m_pending.isEmpty() && (!(s.chars == m_pendingChars) || inTable(s.para) != m_pendingInTable))
         flushText();
     if (m_pending.isEmpty()) {
@@ -738,7 +759,16 @@ QTextCharFormat Parser::charFormat(const CharState &c) const
 void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
 {
     using Keep = GroupState::Keep;
+    // A group that showed something of itself (text of a result inside it) is not kept: it
+    // would come twice.
+    if (m_shown != closing.shownAtStart && closing.keep != Keep::FieldInstruction)
+        return;
     const QByteArray bytes = m_data.sliced(closing.start, std::max<qsizetype>(m_pos - closing.start, 0)).toByteArray();
+    if (!opensWithWord(bytes)) {
+        if (closing.keep != Keep::None && closing.keep != Keep::FieldInstruction)
+            lose(QStringLiteral("parts it cannot read"));
+        return;
+    }
     switch (closing.keep) {
     case Keep::FieldInstruction:
         m_fieldInstructionGroup = bytes;
@@ -762,7 +792,7 @@ void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
     if (closing.keep == Keep::None) {
         // A field whose result shows nothing (a page number not yet updated) is kept whole.
         const QString inst = m_fieldInstruction.trimmed();
-        if (!closing.fieldGroup || m_fieldResultShown || inst.isEmpty() ||
+        if (!closing.fieldGroup || m_shown != m_shownAtField || inst.isEmpty() ||
             inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
             return;
         if (parent.dest != Dest::Text) {
@@ -782,6 +812,7 @@ void Parser::insertKept(const QByteArray &bytes, const GroupState &parent)
     format.setProperty(RtfReader::kKeptGroup, bytes);
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     m_paragraphHasContent = true;
+    ++m_shown;
     m_keptAny = true;
     m_keptInline = true;
 }
@@ -945,9 +976,11 @@ void Parser::finishPicture(bool closed)
 {
     GroupState &s = state();
     s.pictureGroup = false;
-    m_pictureGroup = closed && s.picturePart
+    m_pictureGroup = closed && s.picturePart && m_shown == s.shownAtStart
                          ? m_data.sliced(s.start, std::max<qsizetype>(m_pos - s.start, 0)).toByteArray()
                          : QByteArray();
+    if (!opensWithWord(m_pictureGroup))
+        m_pictureGroup.clear();
     const QByteArray data = std::exchange(m_picture, QByteArray());
     m_hexHigh = -1;
     if (data.isEmpty() || m_states.size() < 2)
@@ -1068,6 +1101,7 @@ void Parser::insertPicture(const QTextImageFormat &format)
     placeCursor(inTable(m_states[m_states.size() - 2].para));
     m_cursor.insertImage(format);
     m_paragraphHasContent = true;
+    ++m_shown;
 }
 
 void Parser::placeCursor(bool inTable)
@@ -1863,7 +1897,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     } else if (word == "field") {
         m_fieldInstruction.clear();
         m_fieldInstructionGroup.clear();
-        m_fieldResultShown = false;
+        m_shownAtField = m_shown;
         s.fieldGroup = s.words == 1 && !s.hadText;
     }
     // Every other control word (page, section, table and document settings) changes nothing we
