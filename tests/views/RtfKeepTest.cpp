@@ -487,13 +487,15 @@ TEST(RtfTables, rowsPastTheCellBoundStayText)
 }
 
 // A group that showed text of its own (a field whose result is not in a \fldrslt, a picture
-// with a result inside) is not also kept as its bytes: the text would come twice.
+// with a result inside) is not also kept as its bytes: the text would come twice. A group kept
+// from hidden text is written back hidden.
 TEST(RtfKeptGroups, aFieldThatShowedTextIsNotKeptWhole)
 {
     QTextDocument doc;
     for (const char *rtf : {"{\\rtf1\\ansi x{\\field{\\*\\fldinst PAGE}{\\fldrsl 1}}y\\par}",
                             "{\\rtf1\\ansi x{\\pict2ed\\fldrslt 1}y\\par}",
-                            "{\\rtf1 {\\fonttbl{*\\fldinst E}\\fldrslt x1y}}"}) {
+                            "{\\rtf1 {\\fonttbl{*\\fldinst E}\\fldrslt x1y}}",
+                            "{\\rtf1 x1{\\v{\\field{\\fldinst?}pa}}y}"}) {
         RtfReader().read(QByteArray(rtf), doc);
         EXPECT_EQ(TextFile::plainText(doc), QStringLiteral("x1y")) << rtf;
         QTextDocument back;

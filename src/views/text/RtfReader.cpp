@@ -810,6 +810,8 @@ void Parser::insertKept(const QByteArray &bytes, const GroupState &parent)
     QTextCharFormat format = charFormat(parent.chars);
     format.setObjectType(RtfReader::kKeptGroupObject);
     format.setProperty(RtfReader::kKeptGroup, bytes);
+    if (parent.chars.hidden)
+        format.setProperty(RtfReader::kKeptGroupHidden, true);
     m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
     m_paragraphHasContent = true;
     ++m_shown;

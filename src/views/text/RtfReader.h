@@ -30,6 +30,8 @@ public:
     // the group's bytes in kKeptGroup.
     static constexpr int kKeptGroupObject = 0x1000 + 1; // QTextFormat::UserObject + 1
     static constexpr int kKeptGroup = 0x100000 + 6;
+    // Set on such a character when the group stood in hidden text (\v), which its bytes assume.
+    static constexpr int kKeptGroupHidden = 0x100000 + 14;
     // The text of a field's result carries the field's \fldinst group (hyperlinks excepted,
     // which are anchors of the document).
     static constexpr int kFieldInstruction = 0x100000 + 7;

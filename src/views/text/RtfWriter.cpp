@@ -352,6 +352,8 @@ void Writer::writeFragment(const QTextFragment &fragment, QByteArray &out)
         group += "\\super";
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
         group += "\\sub";
+    if (format.property(RtfReader::kKeptGroupHidden).toBool())
+        group += "\\v";
     group += ' ';
     out += group;
     if (format.hasProperty(RtfReader::kKeptGroup)) {
