@@ -495,7 +495,8 @@ TEST(RtfKeptGroups, aFieldThatShowedTextIsNotKeptWhole)
     for (const char *rtf : {"{\\rtf1\\ansi x{\\field{\\*\\fldinst PAGE}{\\fldrsl 1}}y\\par}",
                             "{\\rtf1\\ansi x{\\pict2ed\\fldrslt 1}y\\par}",
                             "{\\rtf1 {\\fonttbl{*\\fldinst E}\\fldrslt x1y}}",
-                            "{\\rtf1 x1{\\v{\\field{\\fldinst?}pa}}y}"}) {
+                            "{\\rtf1 x1{\\v{\\field{\\fldinst?}pa}}y}",
+                            "{\\rtf1 x{\\fldinst c\\fldrslt 1}\\fldrslt y}"}) {
         RtfReader().read(QByteArray(rtf), doc);
         EXPECT_EQ(TextFile::plainText(doc), QStringLiteral("x1y")) << rtf;
         QTextDocument back;

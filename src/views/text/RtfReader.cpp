@@ -761,7 +761,7 @@ void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
     using Keep = GroupState::Keep;
     // A group that showed something of itself (text of a result inside it) is not kept: it
     // would come twice.
-    if (m_shown != closing.shownAtStart && closing.keep != Keep::FieldInstruction)
+    if (m_shown != closing.shownAtStart)
         return;
     const QByteArray bytes = m_data.sliced(closing.start, std::max<qsizetype>(m_pos - closing.start, 0)).toByteArray();
     if (!opensWithWord(bytes)) {
