@@ -505,4 +505,15 @@ TEST(RtfKeptGroups, aFieldThatShowedTextIsNotKeptWhole)
     }
 }
 
+// A character whose stand-in for older readers is a digit (∞ is "8" in code page 1252) keeps
+// the \u number apart from it.
+TEST(RtfWriter, aDigitFallbackDoesNotLengthenTheNumber)
+{
+    QTextDocument doc;
+    QTextCursor(&doc).insertText(QStringLiteral("\u221E1 x"));
+    QTextDocument back;
+    RtfReader().read(RtfWriter().write(doc), back);
+    EXPECT_EQ(TextFile::plainText(back), QStringLiteral("\u221E1 x"));
+}
+
 } // namespace

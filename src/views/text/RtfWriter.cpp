@@ -280,6 +280,10 @@ void Writer::writeText(QStringView text, QByteArray &out) const
         } else if (fallback < 0x20 || fallback == '\\' || fallback == '{' || fallback == '}') {
             out += '?';
         } else {
+            // A digit would lengthen the number, and a blank would end the control word
+            // instead of standing for the character: a blank ends the word first.
+            if ((fallback >= '0' && fallback <= '9') || fallback == ' ')
+                out += ' ';
             out += char(fallback);
         }
     }
