@@ -204,6 +204,8 @@ std::optional<std::pair<QString, QString>> levelAffixes(const QString &levelText
 // the group, written back as it is, read as the same group.
 bool opensWithWord(QByteArrayView group)
 {
+    if (group.size() < 3)
+        return false;
     qsizetype i = 1;
     auto blanks = [&] {
         while (i < group.size() && (group[i] == '\r' || group[i] == '\n'))
