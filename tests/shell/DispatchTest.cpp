@@ -273,29 +273,45 @@ TEST_F(DispatchTest, RichTextSavedUneditedKeepsItsBytesAndAnEditAsksBeforeLosing
     f->text->BitBtn4Click();
     EXPECT_EQ(readFileBytes(folder + QStringLiteral("same.rtf")), original);
 
+    // Edited, it keeps its table, picture and stylesheet: nothing is lost, so nothing is asked
+    // but the save itself.
     f->Edit1->setText(QStringLiteral("doc.rtf"));
     QTextCursor cursor(f->RichEdit1->document());
     cursor.movePosition(QTextCursor::End);
     cursor.insertText(QStringLiteral(" typed"));
-    // The question names what would be lost; No writes nothing and keeps the text modified.
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
-    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("the stylesheet"), Dialogs::Answer::No);
-    EXPECT_FALSE(f->mayLeaveText());
-    EXPECT_EQ(readFileBytes(folder + QStringLiteral("doc.rtf")), original);
-    EXPECT_TRUE(f->textModified());
-    const QString question = dialogs.shown().last();
-    for (const char *loss : {"tables", "the stylesheet"})
-        EXPECT_TRUE(question.contains(QString::fromLatin1(loss))) << question.toStdString();
+    EXPECT_TRUE(f->mayLeaveText());
+    const QByteArray edited = readFileBytes(folder + QStringLiteral("doc.rtf"));
+    EXPECT_NE(edited, original);
+    for (const char *kept : {"typed", "{\\stylesheet", "\\trowd", "\\wmetafile8", "{\\info"})
+        EXPECT_TRUE(edited.contains(kept)) << kept;
 
-    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    // What the editor still cannot keep (a table inside a table cell) is named before it is lost;
+    // No writes nothing and keeps the text modified.
+    const QByteArray nested = "{\\rtf1\\ansi\\trowd\\cellx3000\\intbl outer\\par\\itap2 a\\nestcell b\\nestcell"
+                              "{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}\\cell\\row\\pard after\\par}";
+    writeFileBytes(folder + QStringLiteral("nested.rtf"), nested);
+    show(QStringLiteral("nested.rtf"));
+    ASSERT_TRUE(f->RichEdit1->toPlainText().contains(QStringLiteral("outer")));
+    f->Edit1->setText(QStringLiteral("nested.rtf"));
+    QTextCursor at(f->RichEdit1->document());
+    at.movePosition(QTextCursor::End);
+    at.insertText(QStringLiteral(" typed"));
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  nested.rtf"), Dialogs::Answer::Yes);
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("nested tables"), Dialogs::Answer::No);
+    EXPECT_FALSE(f->mayLeaveText());
+    EXPECT_EQ(readFileBytes(folder + QStringLiteral("nested.rtf")), nested);
+    EXPECT_TRUE(f->textModified());
+
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  nested.rtf"), Dialogs::Answer::Yes);
     dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save anyway?"), Dialogs::Answer::Yes);
     EXPECT_TRUE(f->mayLeaveText());
-    const QByteArray written = readFileBytes(folder + QStringLiteral("doc.rtf"));
-    EXPECT_NE(written, original);
+    const QByteArray written = readFileBytes(folder + QStringLiteral("nested.rtf"));
+    EXPECT_NE(written, nested);
     EXPECT_TRUE(written.contains("typed"));
     // What was lost is gone from this file already: saving it again asks nothing more.
-    cursor.insertText(QStringLiteral(" again"));
-    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  doc.rtf"), Dialogs::Answer::Yes);
+    at.insertText(QStringLiteral(" again"));
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  nested.rtf"), Dialogs::Answer::Yes);
     EXPECT_TRUE(f->mayLeaveText());
-    EXPECT_TRUE(readFileBytes(folder + QStringLiteral("doc.rtf")).contains("typed again"));
+    EXPECT_TRUE(readFileBytes(folder + QStringLiteral("nested.rtf")).contains("typed again"));
 }

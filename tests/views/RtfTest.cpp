@@ -321,7 +321,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "{\\rtf1 {\\pict\\pngblip 89504e470d0a1a0a0000000d4948445200007fff00007fff0806000000}}"},
         Damaged{"long_control_word", "{\\rtf1 \\" + QByteArray(100000, 'a') + " x}"},
         Damaged{"listtable_garbage",
-                "{\\rtf1{\\*\\listtable{\\list{\\list{\\listlevel}}}}\\ls99\\ilvl99 x\\par}"}),
+                "{\\rtf1{\\*\\listtable{\\list{\\list{\\listlevel}}}}\\ls99\\ilvl99 x\\par}"},
+        // Past a bound on table cells, rows are read as tab-separated text.
+        Damaged{"table_cell_flood",
+                "{\\rtf1\\trowd" + QByteArray("\\cellx1").repeated(100) + "\\intbl " +
+                    (QByteArray("x\\cell ").repeated(70) + "\\row ").repeated(400) + "\\pard" +
+                    QByteArray("\\trowd\\cellx9\\intbl y\\cell\\row\\pard\\par ").repeated(2000)},
+        Damaged{"cells_without_rows", "{\\rtf1 " + QByteArray("\\cell ").repeated(100000) + "}"},
+        Damaged{"merges_without_cells", "{\\rtf1\\trowd\\clvmrg\\clmrg\\cellx5\\clmrg\\clvmrg\\cellx1\\intbl\\cell\\row"
+                                        "\\trowd\\clvmrg\\cellx-5\\intbl\\cell\\cell\\row x}"},
+        Damaged{"kept_groups_cut", "{\\rtf1 a{\\footnote{\\*\\bkmkstart b}{\\field{\\*\\fldinst PAGE"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RtfReader, damagedFixturesKeepWhatWasRead)

@@ -15,6 +15,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QAbstractTextDocumentLayout>
+#include <QTextFrame>
+#include <QTextObjectInterface>
+#include <QTextTable>
+#include <QVariant>
 #include <QUrl>
 #include <optional>
 #include <vector>
@@ -22,12 +27,33 @@
 namespace
 {
 
+// Lays out and draws the characters that stand for kept groups: as nothing.
+class KeptGroupHandler : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    using QObject::QObject;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &) override { return {0, 0}; }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
 // Deeper groups share their parent's state: no real document nests this far, and the bound keeps
 // a file of a million '{' from costing a million state copies.
 constexpr int kMaxDepth = 512;
 constexpr int kMaxTabs = 64;
 constexpr int kMaxNameLength = 256;
 constexpr qint64 kMaxPicturePixels = 40'000'000;
+// Word processors allow 63 columns; the cell bounds keep a file of a million "\\cell\\row" from
+// costing a million table cells (a text table's work for a new row grows with its cells).
+// Past them, cells are read as tab-separated text.
+constexpr int kMaxColumns = 64;
+constexpr qint64 kMaxTableCells = 200'000; // in all tables of the document
+constexpr qint64 kMaxCellsOfATable = 20'000;
+// Cell edges closer than this (in twips) are the same column edge.
+constexpr int kEdgeTolerance = 20;
+// The width of a column whose row names none: an inch.
+constexpr int kDefaultColumnTwips = 1440;
 
 // RTF measures in twips (1/1440 inch); the document lays out in pixels of 1/96 inch.
 double twipsToPixels(int twips)
@@ -60,6 +86,7 @@ struct CharState {
     int vertical = 0; // 1 superscript, -1 subscript
     bool hidden = false;
     QString href;
+    QByteArray fieldInstruction; // the raw \fldinst group of the field whose result this is
     friend bool operator==(const CharState &, const CharState &) = default;
 };
 
@@ -84,6 +111,22 @@ struct ParaState {
     int listOverride = 0; // \ls, 0 = none
     int listLevel = 0;
     PnState pn;
+    bool inTable = false; // \intbl: the paragraph is in a table cell
+};
+
+// A cell of a row definition (\trowd ... \cellx): its right edge and how it is merged.
+struct RowDefCell {
+    int right = 0; // twips
+    bool mergedLeft = false; // \clmrg: part of the cell before it
+    bool mergedUp = false;   // \clvmrg: part of the cell above
+};
+
+// Where a cell of the row being read lies in the table's columns.
+struct RowCell {
+    int column = 0;
+    int span = 1;
+    bool mergedLeft = false;
+    bool mergedUp = false;
 };
 
 struct GroupState {
@@ -95,6 +138,14 @@ struct GroupState {
     bool listGroup = false;    // this group is one \list of the list table
     bool pnGroup = false;      // this group is a {\*\pn ...}: its settings go to the paragraph
     bool levelTextGroup = false; // this group is the \leveltext of a list level
+    bool picturePart = false; // the \pict of this group opened it, so the group is the picture
+    // Where the group starts in the data ('{'), and what of it is kept as its bytes.
+    qsizetype start = 0;
+    qint64 shownAtStart = 0; // what the document had shown when the group began
+    enum class Keep { None, Inline, Stylesheet, Document, Section, FieldInstruction } keep = Keep::None;
+    bool fieldGroup = false; // this group is a \field
+    int words = 0;           // control words of this group so far
+    bool hadText = false;    // text of this group so far
 };
 
 struct FontEntry {
@@ -149,6 +200,25 @@ std::optional<std::pair<QString, QString>> levelAffixes(const QString &levelText
     return std::make_pair(text.left(first), text.mid(last + 1));
 }
 
+// Whether a group's first thing is its control word ("{\\word" or "{\\*\\word"): only then is
+// the group, written back as it is, read as the same group.
+bool opensWithWord(QByteArrayView group)
+{
+    if (group.size() < 3)
+        return false;
+    qsizetype i = 1;
+    auto blanks = [&] {
+        while (i < group.size() && (group[i] == '\r' || group[i] == '\n'))
+            ++i;
+    };
+    blanks();
+    if (group.sliced(i).startsWith("\\*")) {
+        i += 2;
+        blanks();
+    }
+    return i + 1 < group.size() && group[i] == '\\' && QChar::isLetter(uchar(group[i + 1])) && uchar(group[i + 1]) < 0x80;
+}
+
 int codePageForCharset(int charset, int documentCodePage)
 {
     switch (charset) {
@@ -200,6 +270,7 @@ public:
     void run();
     int documentCodePage() const { return m_documentCodePage; }
     const QStringList &losses() const { return m_losses; }
+    bool keptInline() const { return m_keptInline; }
 
 private:
     GroupState &state() { return m_states.back(); }
@@ -209,14 +280,43 @@ private:
     void controlSymbol(char symbol);
     void destinationWord(QByteArrayView word);
     void noteSkipped(QByteArrayView word);
+    // A skipped destination of the text is kept as its bytes when it opens its group; else it
+    // is named among the losses.
+    void keepOrLose(QByteArrayView word);
     void textByte(uchar byte);
     void hexByte(uchar byte);
     void character(char16_t c);
     void flushText();
     void endParagraph();
-    void finishPicture();
+    void finishPicture(bool closed = false);
+    void insertKept(const QByteArray &bytes, const GroupState &parent);
+    void insertOriginal(const QImage &image, const QByteArray &data);
+    void unshownPicture(const QString &loss);
+    void keepGroup(const GroupState &closing, const GroupState &parent);
+    QTextCharFormat charFormat(const CharState &c) const;
+    void storeKept();
+    void insertPicture(const QTextImageFormat &format);
     void insertMetafile(const QByteArray &data);
     void applyParagraph(QTextBlock block);
+    // Tables: the cursor goes into the cell being read, or out of the table, as the text's
+    // paragraph is in a table or not.
+    void placeCursor(bool inTable);
+    void enterCell();
+    void startRow();
+    void endCell();
+    void endRow();
+    void leaveTable();
+    bool tablesAsText() const { return m_tableCells > kMaxTableCells || m_cellsOfTable > kMaxCellsOfATable; }
+    // Whether text of a paragraph goes into a table. After a \row, \intbl holds on until \pard,
+    // but only a new row definition, an \intbl or a \cell start another row: text that follows a
+    // table without them is the paragraph after it.
+    bool inTable(const ParaState &p) const { return p.inTable && !m_afterRow; }
+    void markTableEdge(QTextBlock block);
+    // (The document's frames are not yet up to date while it is read: the cursor cannot tell.)
+    bool rightAfterTable(const QTextBlock &block) const
+    {
+        return m_lastTable && block.position() == m_lastTable->lastPosition() + 1;
+    }
     int currentCodePage() const;
     // The character of a byte of text; nothing while a double-byte character waits for its trail.
     std::optional<char16_t> decodeByte(uchar byte);
@@ -246,17 +346,43 @@ private:
 
     QString m_pending;
     CharState m_pendingChars;
+    bool m_pendingInTable = false;
+
+    std::vector<RowDefCell> m_rowDef;
+    int m_rowLeft = 0; // \trleft
+    bool m_nextMergedLeft = false, m_nextMergedUp = false;
+    QTextTable *m_table = nullptr;
+    QTextTable *m_lastTable = nullptr;
+    std::vector<int> m_grid; // right edges of the table's columns, in twips
+    int m_gridLeft = 0;
+    int m_row = -1;
+    bool m_rowOpen = false;
+    std::vector<RowCell> m_rowCells;
+    int m_cellIndex = 0;
+    bool m_inCell = false; // the cursor is in the cell m_cellIndex
+    bool m_afterRow = false;
+    qint64 m_tableCells = 0;
+    qint64 m_cellsOfTable = 0; // of the table being read; more of the same table are text
     bool m_paragraphHasContent = false;
 
     QByteArray m_picture;
     QByteArray m_pictureType;
     QByteArray m_pictureKind; // the control word of a kind we do not show
+    QByteArray m_pictureGroup; // the whole \pict group, while it is finished
     int m_picWidth = 0, m_picHeight = 0, m_picGoalWidth = 0, m_picGoalHeight = 0;
     int m_picScaleX = 100, m_picScaleY = 100;
     int m_pictureCount = 0;
     int m_hexHigh = -1;
 
     QString m_fieldInstruction;
+    QByteArray m_fieldInstructionGroup;
+    // What the document has shown so far (characters, pictures, kept groups), and how much of
+    // it was there when the last \field began: a field kept whole must have shown nothing.
+    qint64 m_shown = 0;
+    qint64 m_shownAtField = 0;
+    QVariantList m_stylesheetGroups, m_documentGroups, m_sectionGroups;
+    bool m_keptAny = false;
+    bool m_keptInline = false;
     QString m_levelText;
     QStringList m_losses;
     void lose(const QString &what)
@@ -353,8 +479,13 @@ void Parser::run()
     if (state().pictureGroup)
         finishPicture();
     flushText();
+    if (m_table)
+        leaveTable();
+    storeKept();
     if (m_paragraphHasContent || !m_cursor.block().text().isEmpty()) {
         applyParagraph(m_cursor.block());
+    } else if (m_document.blockCount() > 1 && rightAfterTable(m_cursor.block())) {
+        markTableEdge(m_cursor.block());
     } else if (m_document.blockCount() > 1) {
         // The \par that closes the last paragraph opens no new one.
         m_cursor.deletePreviousChar();
@@ -382,6 +513,13 @@ void Parser::pushGroup()
     copy.listGroup = false;
     copy.pnGroup = false;
     copy.levelTextGroup = false;
+    copy.picturePart = false;
+    copy.start = m_pos - 1;
+    copy.shownAtStart = m_shown;
+    copy.keep = GroupState::Keep::None;
+    copy.fieldGroup = false;
+    copy.words = 0;
+    copy.hadText = false;
     m_states.push_back(std::move(copy));
 }
 
@@ -397,7 +535,7 @@ void Parser::popGroup()
         return; // a stray '}' past the end of the document
     GroupState &closing = state();
     if (closing.pictureGroup)
-        finishPicture();
+        finishPicture(true);
     if (closing.dest == Dest::FontTable && m_tableFont >= 0 && !m_tableEntry.name.trimmed().isEmpty()) {
         m_fonts.insert(m_tableFont, {m_tableEntry.name.trimmed(), m_tableEntry.charset, m_tableEntry.codePage});
         m_tableEntry.name.clear();
@@ -409,6 +547,8 @@ void Parser::popGroup()
         m_currentList = {};
         m_currentListId = 0;
     }
+    if (closing.keep != GroupState::Keep::None || closing.fieldGroup)
+        keepGroup(closing, m_states[m_states.size() - 2]);
     const bool pn = closing.pnGroup;
     const PnState pnState = closing.para.pn;
     if (closing.dest != Dest::Text && m_states[m_states.size() - 2].dest == Dest::Text)
@@ -569,9 +709,13 @@ void Parser::character(char16_t c)
     }
     if (s.dest != Dest::Text || s.chars.hidden)
         return;
-    if (!(s.chars == m_pendingChars)) {
+    s.hadText = true;
+    ++m_shown;
+    if (!m_pending.isEmpty() && (!(s.chars == m_pendingChars) || inTable(s.para) != m_pendingInTable))
         flushText();
+    if (m_pending.isEmpty()) {
         m_pendingChars = s.chars;
+        m_pendingInTable = inTable(s.para);
     }
     m_pending.append(QChar(c));
     m_paragraphHasContent = true;
@@ -581,7 +725,13 @@ void Parser::flushText()
 {
     if (m_pending.isEmpty())
         return;
-    const CharState &c = m_pendingChars;
+    placeCursor(m_pendingInTable);
+    m_cursor.insertText(m_pending, charFormat(m_pendingChars));
+    m_pending.clear();
+}
+
+QTextCharFormat Parser::charFormat(const CharState &c) const
+{
     QTextCharFormat format;
     const int font = c.font >= 0 ? c.font : m_defaultFont;
     const auto it = m_fonts.constFind(font);
@@ -603,8 +753,151 @@ void Parser::flushText()
         format.setAnchor(true);
         format.setAnchorHref(c.href);
     }
-    m_cursor.insertText(m_pending, format);
-    m_pending.clear();
+    if (!c.fieldInstruction.isEmpty())
+        format.setProperty(RtfReader::kFieldInstruction, c.fieldInstruction);
+    return format;
+}
+
+void Parser::keepGroup(const GroupState &closing, const GroupState &parent)
+{
+    using Keep = GroupState::Keep;
+    // A group that showed something of itself (text of a result inside it) is not kept: it
+    // would come twice.
+    if (m_shown != closing.shownAtStart)
+        return;
+    const QByteArray bytes = m_data.sliced(closing.start, std::max<qsizetype>(m_pos - closing.start, 0)).toByteArray();
+    if (!opensWithWord(bytes)) {
+        if (closing.keep != Keep::None && closing.keep != Keep::FieldInstruction)
+            lose(QStringLiteral("parts it cannot read"));
+        return;
+    }
+    switch (closing.keep) {
+    case Keep::FieldInstruction:
+        m_fieldInstructionGroup = bytes;
+        return;
+    case Keep::Stylesheet:
+        m_stylesheetGroups.append(bytes);
+        m_keptAny = true;
+        return;
+    case Keep::Document:
+        m_documentGroups.append(bytes);
+        m_keptAny = true;
+        return;
+    case Keep::Section:
+        m_sectionGroups.append(bytes);
+        m_keptAny = true;
+        return;
+    case Keep::Inline:
+    case Keep::None:
+        break;
+    }
+    if (closing.keep == Keep::None) {
+        // A field whose result shows nothing (a page number not yet updated) is kept whole.
+        const QString inst = m_fieldInstruction.trimmed();
+        if (!closing.fieldGroup || m_shown != m_shownAtField || inst.isEmpty() ||
+            inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
+            return;
+        if (parent.dest != Dest::Text) {
+            lose(QStringLiteral("fields (their results stay as text)"));
+            return;
+        }
+    }
+    insertKept(bytes, parent);
+}
+
+void Parser::insertKept(const QByteArray &bytes, const GroupState &parent)
+{
+    flushText();
+    placeCursor(inTable(parent.para));
+    QTextCharFormat format = charFormat(parent.chars);
+    format.setObjectType(RtfReader::kKeptGroupObject);
+    format.setProperty(RtfReader::kKeptGroup, bytes);
+    if (parent.chars.hidden)
+        format.setProperty(RtfReader::kKeptGroupHidden, true);
+    m_cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
+    m_paragraphHasContent = true;
+    ++m_shown;
+    m_keptAny = true;
+    m_keptInline = true;
+}
+
+// A picture the document cannot show is kept as its \pict group where that group is whole.
+void Parser::unshownPicture(const QString &loss)
+{
+    if (!m_pictureGroup.isEmpty() && m_states.size() >= 2)
+        insertKept(m_pictureGroup, m_states[m_states.size() - 2]);
+    else
+        lose(loss);
+}
+
+// A device-independent bitmap is a BMP file without its 14-byte file header, which tells where
+// the pixels start: after the info header, the colour masks and the palette.
+QImage dibImage(const QByteArray &dib)
+{
+    auto le = [&dib](qsizetype at, int bytes) {
+        quint32 v = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            v = v << 8 | static_cast<uchar>(dib[at + i]);
+        return v;
+    };
+    if (dib.size() < 16)
+        return {};
+    const quint32 header = le(0, 4);
+    if (header != 12 && (header < 40 || header > 124 || qsizetype(header) > dib.size()))
+        return {};
+    const quint32 bits = header == 12 ? le(10, 2) : le(14, 2);
+    const quint32 compression = header == 12 ? 0 : le(16, 4);
+    const quint32 used = header == 12 || dib.size() < 36 ? 0 : le(32, 4);
+    if (bits == 0 || bits > 32 || used > 65536)
+        return {};
+    quint64 palette = bits <= 8 ? quint64(used ? used : 1u << bits) * (header == 12 ? 3 : 4) : quint64(used) * 4;
+    if (header == 40 && (compression == 3 || compression == 6))
+        palette += compression == 3 ? 12 : 16;
+    const quint64 offset = 14 + header + palette;
+    if (offset > quint64(dib.size()) + 14)
+        return {};
+    QByteArray file("BM");
+    auto put = [&file](quint32 v) {
+        for (int i = 0; i < 4; ++i)
+            file.append(char(v >> (8 * i) & 0xFF));
+    };
+    put(quint32(dib.size() + 14));
+    put(0);
+    put(quint32(offset));
+    file.append(dib);
+    QBuffer buffer(&file);
+    QImageReader reader(&buffer, "bmp");
+    const QSize size = reader.size();
+    if (!size.isValid() || qint64(size.width()) * size.height() > kMaxPicturePixels)
+        return {};
+    return reader.read();
+}
+
+void Parser::storeKept()
+{
+    QTextFrameFormat format = m_document.rootFrame()->frameFormat();
+    if (!m_stylesheetGroups.isEmpty())
+        format.setProperty(RtfReader::kStylesheetGroups, m_stylesheetGroups);
+    if (!m_documentGroups.isEmpty())
+        format.setProperty(RtfReader::kDocumentGroups, m_documentGroups);
+    if (!m_sectionGroups.isEmpty())
+        format.setProperty(RtfReader::kSectionGroups, m_sectionGroups);
+    if (m_keptAny) {
+        QList<int> numbers = m_fonts.keys();
+        std::sort(numbers.begin(), numbers.end());
+        QVariantList fonts;
+        for (const int number : numbers) {
+            const FontEntry &f = m_fonts[number];
+            fonts.append(QVariant(QVariantList{number, f.charset, f.codePage, f.name}));
+        }
+        format.setProperty(RtfReader::kFontTable, fonts);
+        format.setProperty(RtfReader::kDefaultFont, m_defaultFont);
+        QVariantList colors;
+        for (const QColor &c : std::as_const(m_colors))
+            colors.append(c);
+        format.setProperty(RtfReader::kColorTable, colors);
+    }
+    m_document.rootFrame()->setFrameFormat(format);
 }
 
 void Parser::applyParagraph(QTextBlock block)
@@ -677,15 +970,21 @@ void Parser::applyParagraph(QTextBlock block)
 void Parser::endParagraph()
 {
     flushText();
+    placeCursor(inTable(state().para)); // an empty paragraph has its place too
     applyParagraph(m_cursor.block());
     m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     m_paragraphHasContent = false;
 }
 
-void Parser::finishPicture()
+void Parser::finishPicture(bool closed)
 {
     GroupState &s = state();
     s.pictureGroup = false;
+    m_pictureGroup = closed && s.picturePart && m_shown == s.shownAtStart
+                         ? m_data.sliced(s.start, std::max<qsizetype>(m_pos - s.start, 0)).toByteArray()
+                         : QByteArray();
+    if (!opensWithWord(m_pictureGroup))
+        m_pictureGroup.clear();
     const QByteArray data = std::exchange(m_picture, QByteArray());
     m_hexHigh = -1;
     if (data.isEmpty() || m_states.size() < 2)
@@ -697,11 +996,20 @@ void Parser::finishPicture()
         insertMetafile(data);
         return;
     }
+    if (m_pictureType.isEmpty() && m_pictureKind.startsWith("dibitmap")) {
+        const QImage image = dibImage(data);
+        if (image.isNull()) {
+            unshownPicture(QStringLiteral("bitmap pictures"));
+            return;
+        }
+        insertOriginal(image, data);
+        return;
+    }
     if (m_pictureType.isEmpty()) {
-        lose(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
-             : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
-             : m_pictureKind == "macpict"  ? QStringLiteral("PICT pictures")
-                                           : QStringLiteral("bitmap pictures"));
+        unshownPicture(m_pictureKind == "wmetafile"  ? QStringLiteral("WMF pictures")
+                       : m_pictureKind == "emfblip"  ? QStringLiteral("EMF pictures")
+                       : m_pictureKind == "macpict"  ? QStringLiteral("PICT pictures")
+                                                     : QStringLiteral("bitmap pictures"));
         return;
     }
     QBuffer buffer;
@@ -712,7 +1020,7 @@ void Parser::finishPicture()
                              ? reader.read()
                              : QImage();
     if (image.isNull()) {
-        lose(QStringLiteral("pictures it cannot read"));
+        unshownPicture(QStringLiteral("pictures it cannot read"));
         return;
     }
     double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
@@ -721,13 +1029,11 @@ void Parser::finishPicture()
     height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    flushText();
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(width);
     format.setHeight(height);
-    m_cursor.insertImage(format);
-    m_paragraphHasContent = true;
+    insertPicture(format);
 }
 
 // A WMF or EMF picture is shown drawn into an image of its shown size and keeps its own bytes,
@@ -738,8 +1044,8 @@ void Parser::insertMetafile(const QByteArray &data)
     try {
         metafile = Metafile::fromBytes(data);
     } catch (const GlimError &) {
-        lose(m_pictureKind == "emfblip" ? QStringLiteral("EMF pictures it cannot read")
-                                        : QStringLiteral("WMF pictures it cannot read"));
+        unshownPicture(m_pictureKind == "emfblip" ? QStringLiteral("EMF pictures it cannot read")
+                                                  : QStringLiteral("WMF pictures it cannot read"));
         return;
     }
     const QSize natural = metafile->naturalSize();
@@ -749,7 +1055,7 @@ void Parser::insertMetafile(const QByteArray &data)
     height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
     const QSize pixels(std::clamp(int(std::lround(width)), 1, 8192), std::clamp(int(std::lround(height)), 1, 8192));
     if (qint64(pixels.width()) * pixels.height() > kMaxPicturePixels) {
-        lose(QStringLiteral("WMF pictures it cannot read"));
+        unshownPicture(QStringLiteral("WMF pictures it cannot read"));
         return;
     }
     QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -761,7 +1067,6 @@ void Parser::insertMetafile(const QByteArray &data)
     }
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    flushText();
     QTextImageFormat format;
     format.setName(name);
     format.setWidth(width);
@@ -770,8 +1075,251 @@ void Parser::insertMetafile(const QByteArray &data)
     format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
     format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
     format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
+    insertPicture(format);
+}
+
+// A bitmap shown as it is decoded that keeps its own bytes, to be written back as it was.
+void Parser::insertOriginal(const QImage &image, const QByteArray &data)
+{
+    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
+    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
+    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
+    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
+    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
+    QTextImageFormat format;
+    format.setName(name);
+    format.setWidth(width);
+    format.setHeight(height);
+    format.setProperty(RtfReader::kOriginalPictureBytes, data);
+    format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
+    format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
+    format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
+    insertPicture(format);
+}
+
+// A picture goes where the text around it goes: the group that holds the \pict is in its paragraph.
+void Parser::insertPicture(const QTextImageFormat &format)
+{
+    flushText();
+    placeCursor(inTable(m_states[m_states.size() - 2].para));
     m_cursor.insertImage(format);
     m_paragraphHasContent = true;
+    ++m_shown;
+}
+
+void Parser::placeCursor(bool inTable)
+{
+    if (!inTable && m_cellsOfTable > kMaxCellsOfATable)
+        m_cellsOfTable = 0; // the table read as text has ended
+    if (tablesAsText())
+        return;
+    if (inTable)
+        enterCell();
+    else if (m_table)
+        leaveTable();
+}
+
+void Parser::startRow()
+{
+    if (!m_table) {
+        m_grid.clear();
+        m_gridLeft = m_rowLeft;
+        int edge = m_rowLeft;
+        for (const RowDefCell &cell : m_rowDef) {
+            edge = std::max(cell.right, edge + 1);
+            m_grid.push_back(edge);
+        }
+        if (m_grid.empty())
+            m_grid.push_back(m_rowLeft + kDefaultColumnTwips);
+    }
+    const int columns = int(m_grid.size());
+    m_tableCells += columns;
+    m_cellsOfTable += columns;
+    if (tablesAsText()) {
+        lose(QStringLiteral("tables (their cells stay as text)"));
+        if (m_table)
+            leaveTable();
+        return;
+    }
+    if (!m_table) {
+        // The table follows the paragraph before it: the empty paragraph the last \par opened
+        // is where the table stands, not a paragraph of its own.
+        const QTextBlock block = m_cursor.block();
+        if (block.length() == 1 && block.previous().isValid() && !rightAfterTable(block))
+            m_cursor.deletePreviousChar();
+        QTextTableFormat format;
+        format.setBorder(1);
+        format.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        format.setBorderCollapse(true);
+        format.setCellSpacing(0);
+        format.setCellPadding(3);
+        if (m_gridLeft > 0)
+            format.setLeftMargin(twipsToPixels(m_gridLeft));
+        QList<QTextLength> widths;
+        int left = m_gridLeft;
+        for (const int right : m_grid) {
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(right - left)));
+            left = right;
+        }
+        format.setColumnWidthConstraints(widths);
+        const bool first = !m_cursor.block().previous().isValid();
+        m_table = m_cursor.insertTable(1, columns, format);
+        m_lastTable = m_table;
+        m_row = 0;
+        if (first)
+            markTableEdge(m_document.begin());
+    } else {
+        m_table->appendRows(1);
+        ++m_row;
+    }
+    // Each cell of the row definition covers the table's columns up to the column edge nearest
+    // its right edge; a row with wider cells than the first row has merged cells.
+    m_rowCells.clear();
+    int next = 0;
+    for (const RowDefCell &def : m_rowDef) {
+        if (next >= columns) {
+            // More cells than the table has columns: the rest go into the last cell.
+            m_rowCells.push_back({columns - 1, 0, true, false});
+            continue;
+        }
+        int end = next;
+        int best = std::abs(m_grid[next] - def.right);
+        for (int k = next + 1; k < columns; ++k) {
+            const int distance = std::abs(m_grid[k] - def.right);
+            if (distance > best)
+                break;
+            best = distance;
+            end = k;
+        }
+        if (def.mergedLeft && !m_rowCells.empty()) {
+            for (auto it = m_rowCells.rbegin(); it != m_rowCells.rend(); ++it) {
+                if (!it->mergedLeft) {
+                    it->span = end - it->column + 1;
+                    m_rowCells.push_back({it->column, 0, true, false});
+                    break;
+                }
+            }
+        } else {
+            m_rowCells.push_back({next, end - next + 1, false, def.mergedUp});
+        }
+        next = end + 1;
+    }
+    for (const RowCell &cell : m_rowCells)
+        if (!cell.mergedLeft && cell.span > 1)
+            m_table->mergeCells(m_row, cell.column, 1, cell.span);
+    m_cellIndex = 0;
+    m_inCell = false;
+    m_rowOpen = true;
+}
+
+void Parser::enterCell()
+{
+    if (!m_rowOpen) {
+        startRow();
+        if (!m_table)
+            return;
+    }
+    if (m_inCell)
+        return;
+    bool appended = false;
+    if (m_cellIndex >= int(m_rowCells.size())) {
+        // A cell the row definition did not name: the next column, a new one if need be.
+        const int column = m_rowCells.empty() ? 0 : m_rowCells.back().column + std::max(m_rowCells.back().span, 1);
+        if (column < m_table->columns()) {
+            m_rowCells.push_back({column, 1, false, false});
+        } else if (m_table->columns() < kMaxColumns) {
+            m_table->appendColumns(1);
+            m_tableCells += m_table->rows();
+            m_cellsOfTable += m_table->rows();
+            m_grid.push_back(m_grid.back() + kDefaultColumnTwips);
+            QTextTableFormat format = m_table->format();
+            QList<QTextLength> widths = format.columnWidthConstraints();
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(kDefaultColumnTwips)));
+            format.setColumnWidthConstraints(widths);
+            m_table->setFormat(format);
+            m_rowCells.push_back({column, 1, false, false});
+            appended = true;
+        } else {
+            m_rowCells.push_back({m_table->columns() - 1, 0, true, false});
+        }
+    }
+    const RowCell &cell = m_rowCells[m_cellIndex];
+    if (m_cellIndex > 0 && !appended) {
+        // The cells of the row follow one another: the next cell starts with the block after
+        // the last one of the cell before, and a merged part goes on where that cell ends.
+        // (Looking a cell up after each change would cost a pass over the whole table.)
+        if (!cell.mergedLeft)
+            m_cursor.setPosition(m_cursor.block().next().position());
+    } else {
+        const QTextTableCell target = m_table->cellAt(m_row, cell.column);
+        m_cursor = cell.mergedLeft ? target.lastCursorPosition() : target.firstCursorPosition();
+    }
+    m_inCell = true;
+}
+
+void Parser::endCell()
+{
+    if (!tablesAsText()) {
+        // Text before a \cell is a cell's, whether or not its paragraph said \intbl.
+        state().para.inTable = true;
+        m_afterRow = false;
+        m_pendingInTable = true;
+        flushText();
+        enterCell();
+    }
+    if (tablesAsText()) {
+        character(u'\t');
+        return;
+    }
+    applyParagraph(m_cursor.block());
+    m_inCell = false;
+    ++m_cellIndex;
+    m_paragraphHasContent = false;
+}
+
+void Parser::endRow()
+{
+    if (m_inCell || !m_pending.isEmpty())
+        endCell(); // text after the row's last \cell
+    if (!m_table)
+        return;
+    // A cell merged with the one above joins it when that one spans the same columns.
+    for (const RowCell &cell : m_rowCells) {
+        if (cell.mergedLeft || !cell.mergedUp || m_row == 0)
+            continue;
+        const QTextTableCell above = m_table->cellAt(m_row - 1, cell.column);
+        if (above.isValid() && above.column() == cell.column && above.columnSpan() == cell.span)
+            m_table->mergeCells(above.row(), cell.column, m_row - above.row() + 1, cell.span);
+    }
+    m_rowOpen = false;
+    m_inCell = false;
+    m_afterRow = true;
+    // Out of the table until the next row's text comes.
+    m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_paragraphHasContent = false;
+}
+
+void Parser::markTableEdge(QTextBlock block)
+{
+    QTextBlockFormat format = block.blockFormat();
+    format.setProperty(RtfReader::kTableEdgeParagraph, true);
+    QTextCursor(block).setBlockFormat(format);
+}
+
+void Parser::leaveTable()
+{
+    if (m_rowOpen)
+        endRow();
+    if (m_table)
+        m_cursor.setPosition(m_table->lastPosition() + 1);
+    m_table = nullptr;
+    if (m_cellsOfTable <= kMaxCellsOfATable)
+        m_cellsOfTable = 0;
+    m_grid.clear();
+    m_rowOpen = false;
+    m_inCell = false;
+    m_row = -1;
 }
 
 void Parser::controlSymbol(char symbol)
@@ -844,6 +1392,42 @@ void Parser::noteSkipped(QByteArrayView word)
     }
 }
 
+void Parser::keepOrLose(QByteArrayView word)
+{
+    using Keep = GroupState::Keep;
+    static const struct {
+        const char *word;
+        Keep keep;
+    } kKept[] = {
+        {"stylesheet", Keep::Stylesheet}, {"info", Keep::Document},      {"userprops", Keep::Document},
+        {"docvar", Keep::Document},       {"header", Keep::Section},     {"headerl", Keep::Section},
+        {"headerr", Keep::Section},       {"headerf", Keep::Section},    {"footer", Keep::Section},
+        {"footerl", Keep::Section},       {"footerr", Keep::Section},    {"footerf", Keep::Section},
+        {"footnote", Keep::Inline},       {"annotation", Keep::Inline},  {"atnid", Keep::Inline},
+        {"atnauthor", Keep::Inline},      {"object", Keep::Inline},      {"shp", Keep::Inline},
+        {"bkmkstart", Keep::Inline},      {"bkmkend", Keep::Inline},     {"xe", Keep::Inline},
+        {"tc", Keep::Inline},             {"txe", Keep::Inline},         {"rxe", Keep::Inline},
+    };
+    GroupState &s = state();
+    const GroupState &parent = m_states.size() >= 2 ? m_states[m_states.size() - 2] : s;
+    // Only a group that this word opens can be kept as it is (nothing of it was read as text),
+    // and only where it is text of the document or the document's own.
+    const bool opens = m_states.size() >= 2 && s.words == 1 && !s.hadText;
+    for (const auto &entry : kKept) {
+        if (word != entry.word)
+            continue;
+        const bool inline_ = entry.keep == Keep::Inline;
+        if (opens && (inline_ ? parent.dest == Dest::Text : parent.dest == Dest::Text || parent.dest == Dest::Skip)) {
+            if (!inline_ && parent.dest == Dest::Skip)
+                return; // a part of a group kept or skipped as a whole
+            s.keep = entry.keep;
+            return;
+        }
+        break;
+    }
+    noteSkipped(word);
+}
+
 void Parser::destinationWord(QByteArrayView word)
 {
     GroupState &s = state();
@@ -854,6 +1438,7 @@ void Parser::destinationWord(QByteArrayView word)
     else if (word == "pict") {
         s.dest = Dest::Picture;
         s.pictureGroup = true;
+        s.picturePart = s.words == 1 && !s.hadText;
         m_picture.clear();
         m_pictureType.clear();
         m_pictureKind.clear();
@@ -863,6 +1448,9 @@ void Parser::destinationWord(QByteArrayView word)
     } else if (word == "fldinst") {
         s.dest = Dest::FieldInstruction;
         m_fieldInstruction.clear();
+        m_fieldInstructionGroup.clear();
+        if (s.words == 1 && !s.hadText)
+            s.keep = GroupState::Keep::FieldInstruction;
     } else if (word == "listtable") {
         s.dest = Dest::ListTable;
     } else if (word == "listoverridetable") {
@@ -889,6 +1477,7 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     }
     if (consumeSkip())
         return;
+    ++s.words;
 
     static const QByteArrayView kDestinations[] = {"fonttbl",   "colortbl",          "pict", "fldinst",
                                                    "listtable", "listoverridetable", "pn"};
@@ -1009,8 +1598,8 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
     }
     for (const QByteArrayView d : kSkipped) {
         if (word == d) {
-            noteSkipped(word);
             s.dest = Dest::Skip;
+            keepOrLose(word);
             return;
         }
     }
@@ -1020,8 +1609,12 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         s.dest = Dest::Text;
         if (word == "fldrslt") {
             const QString inst = m_fieldInstruction.trimmed();
-            if (!inst.isEmpty() && !inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive))
-                lose(QStringLiteral("fields (their results stay as text)"));
+            if (!inst.isEmpty() && !inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
+                if (m_fieldInstructionGroup.isEmpty())
+                    lose(QStringLiteral("fields (their results stay as text)"));
+                else
+                    s.chars.fieldInstruction = m_fieldInstructionGroup;
+            }
             if (inst.startsWith(QLatin1String("HYPERLINK"), Qt::CaseInsensitive)) {
                 const qsizetype open = inst.indexOf(QLatin1Char('"'));
                 const qsizetype close = open >= 0 ? inst.indexOf(QLatin1Char('"'), open + 1) : -1;
@@ -1172,14 +1765,35 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         }
     } else if (word == "par") {
         endParagraph();
+    } else if (word == "intbl") {
+        p.inTable = on;
+        m_afterRow = false;
     } else if (word == "trowd") {
-        lose(QStringLiteral("tables (their cells stay as text)"));
+        m_afterRow = false;
+        m_rowDef.clear();
+        m_rowLeft = 0;
+        m_nextMergedLeft = m_nextMergedUp = false;
+    } else if (word == "trleft") {
+        m_rowLeft = std::clamp(param, 0, 100000);
+    } else if (word == "clmrg") {
+        m_nextMergedLeft = true;
+    } else if (word == "clvmrg") {
+        m_nextMergedUp = true;
+    } else if (word == "cellx") {
+        if (m_rowDef.size() < size_t(kMaxColumns))
+            m_rowDef.push_back({std::clamp(param, 0, 200000), m_nextMergedLeft, m_nextMergedUp});
+        m_nextMergedLeft = m_nextMergedUp = false;
+    } else if (word == "cell") {
+        endCell();
+    } else if (word == "row" && m_rowOpen) {
+        endRow();
     } else if (word == "sect" || word == "row" || word == "nestrow") {
         if (word != "sect" && m_pending.endsWith(QLatin1Char('\t')))
             m_pending.chop(1); // the tab that ended the row's last cell
         if (m_paragraphHasContent)
             endParagraph();
-    } else if (word == "cell" || word == "nestcell") {
+    } else if (word == "nestcell") {
+        lose(QStringLiteral("nested tables (their cells stay as text)"));
         character(u'\t');
     } else if (word == "line") {
         character(QChar::LineSeparator);
@@ -1286,6 +1900,9 @@ void Parser::controlWord(QByteArrayView word, bool hasParam, int param)
         p.listLevel = std::clamp(param, 0, 8);
     } else if (word == "field") {
         m_fieldInstruction.clear();
+        m_fieldInstructionGroup.clear();
+        m_shownAtField = m_shown;
+        s.fieldGroup = s.words == 1 && !s.hadText;
     }
     // Every other control word (page, section, table and document settings) changes nothing we
     // show and is ignored.
@@ -1315,6 +1932,16 @@ RtfReader::Result RtfReader::read(QByteArrayView data, QTextDocument &document) 
     Parser parser(data, document, codePage);
     parser.run();
     batch.endEditBlock();
+    // Only a document with kept groups needs their layout now: asking a document for its layout
+    // lays the whole document out.
+    if (parser.keptInline()) {
+        KeptGroupHandler *handler = document.findChild<KeptGroupHandler *>();
+        if (!handler)
+            handler = new KeptGroupHandler(&document);
+        document.documentLayout()->registerHandler(RtfReader::kKeptGroupObject, handler);
+    }
     document.setUndoRedoEnabled(undo);
     return {parser.documentCodePage(), parser.losses()};
 }
+
+#include "RtfReader.moc"

@@ -13,6 +13,8 @@
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QTextList>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
 #include <QVariant>
 
@@ -24,6 +26,9 @@ int pixelsToTwips(double pixels)
 {
     return static_cast<int>(roundEven(pixels * 15.0));
 }
+
+// The width a table of no fixed widths is given: the text width of a page with inch margins.
+constexpr int kTextWidthTwips = 9360;
 
 int levelFormat(QTextListFormat::Style style)
 {
@@ -97,15 +102,30 @@ private:
     int colorIndex(const QColor &color);
     void collect();
     void writeText(QStringView text, QByteArray &out) const;
-    void writeBlock(const QTextBlock &block, QByteArray &out);
+    // A paragraph, ended by ending (\par or, for the last paragraph of a cell, \cell).
+    void writeBlock(const QTextBlock &block, QByteArray &out, bool inTable = false,
+                    const char *ending = "\\par\n");
+    void writeTable(const QTextTable &table, QByteArray &out);
+    void writeFrame(const QTextFrame &frame, QByteArray &out);
     void writeFragment(const QTextFragment &fragment, QByteArray &out);
     void writeImage(const QTextImageFormat &format, QByteArray &out);
     QString defaultFamily() const;
 
     const QTextDocument &m_document;
     TextCodePage m_ansi;
-    QStringList m_fonts;
-    QList<QColor> m_colors;
+    struct Font {
+        int number;
+        QString name;
+        int charset;
+        int codePage; // \cpg, 0 for none
+        bool forText; // its bytes are in the page the text is written in
+    };
+    void seedTables();
+    QList<QByteArray> rootGroups(int property) const;
+    QList<Font> m_fonts;
+    int m_defaultFont = 0;
+    // Entry 0 is what \cf0 means, "auto" (an invalid colour) unless the file said otherwise.
+    QList<QColor> m_colors{QColor()};
     QList<QTextList *> m_lists;
 };
 
@@ -118,22 +138,22 @@ QString Writer::defaultFamily() const
 int Writer::fontIndex(const QString &family)
 {
     const QString name = family.isEmpty() ? defaultFamily() : family;
-    qsizetype index = m_fonts.indexOf(name);
-    if (index < 0) {
-        m_fonts.append(name);
-        index = m_fonts.size() - 1;
-    }
-    return int(index);
+    for (const Font &font : std::as_const(m_fonts))
+        if (font.forText && font.name == name)
+            return font.number;
+    const int number = m_fonts.isEmpty() ? 0 : m_fonts.back().number + 1;
+    m_fonts.append({number, name, charsetForCodePage(m_ansi.number()), 0, true});
+    return number;
 }
 
 int Writer::colorIndex(const QColor &color)
 {
     const QColor rgb = color.toRgb();
-    for (qsizetype i = 0; i < m_colors.size(); ++i)
-        if (m_colors[i].rgb() == rgb.rgb())
-            return int(i) + 1;
+    for (qsizetype i = 1; i < m_colors.size(); ++i)
+        if (m_colors[i].isValid() && m_colors[i].rgb() == rgb.rgb())
+            return int(i);
     m_colors.append(rgb);
-    return int(m_colors.size());
+    return int(m_colors.size() - 1);
 }
 
 QString familyOf(const QTextCharFormat &format)
@@ -142,9 +162,46 @@ QString familyOf(const QTextCharFormat &format)
     return families.isEmpty() ? QString() : families.first();
 }
 
+// The groups kept from the file refer to its fonts and colours by number: a document that keeps
+// groups keeps those numbers, and the text's own fonts and colours come after them.
+void Writer::seedTables()
+{
+    const QTextFrameFormat root = m_document.rootFrame()->frameFormat();
+    if (!root.hasProperty(RtfReader::kFontTable))
+        return;
+    const int charset = charsetForCodePage(m_ansi.number());
+    int last = -1;
+    for (const QVariant &entry : root.property(RtfReader::kFontTable).toList()) {
+        const QVariantList f = entry.toList();
+        if (f.size() != 4 || f[0].toInt() <= last)
+            continue;
+        last = f[0].toInt();
+        const int codePage = f[2].toInt();
+        m_fonts.append({last, f[3].toString(), f[1].toInt(), codePage,
+                        f[1].toInt() == charset && (codePage == 0 || codePage == m_ansi.number())});
+    }
+    m_defaultFont = root.property(RtfReader::kDefaultFont).toInt();
+    const QVariantList colors = root.property(RtfReader::kColorTable).toList();
+    if (!colors.isEmpty()) {
+        m_colors.clear();
+        for (const QVariant &c : colors)
+            m_colors.append(c.value<QColor>());
+    }
+}
+
+QList<QByteArray> Writer::rootGroups(int property) const
+{
+    QList<QByteArray> groups;
+    for (const QVariant &group : m_document.rootFrame()->frameFormat().property(property).toList())
+        groups.append(group.toByteArray());
+    return groups;
+}
+
 void Writer::collect()
 {
-    fontIndex(QString());
+    seedTables();
+    if (m_fonts.isEmpty())
+        fontIndex(QString());
     for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next()) {
         if (QTextList *list = block.textList(); list && !m_lists.contains(list))
             m_lists.append(list);
@@ -223,6 +280,10 @@ void Writer::writeText(QStringView text, QByteArray &out) const
         } else if (fallback < 0x20 || fallback == '\\' || fallback == '{' || fallback == '}') {
             out += '?';
         } else {
+            // A digit would lengthen the number, and a blank would end the control word
+            // instead of standing for the character: a blank ends the word first.
+            if ((fallback >= '0' && fallback <= '9') || fallback == ' ')
+                out += ' ';
             out += char(fallback);
         }
     }
@@ -232,8 +293,8 @@ void Writer::writeImage(const QTextImageFormat &format, QByteArray &out)
 {
     const QByteArray original = format.property(RtfReader::kOriginalPictureBytes).toByteArray();
     const QByteArray kind = format.property(RtfReader::kOriginalPictureKind).toString().toLatin1();
-    if (!original.isEmpty() && (kind.startsWith("wmetafile") || kind == "emfblip")) {
-        // A metafile goes back as the bytes it came with.
+    if (!original.isEmpty() && (kind.startsWith("wmetafile") || kind == "emfblip" || kind.startsWith("dibitmap"))) {
+        // A metafile or a device-independent bitmap goes back as the bytes it came with.
         out += "{\\pict\\" + kind + "\\picw" +
                QByteArray::number(format.property(RtfReader::kOriginalPictureWidth).toInt()) + "\\pich" +
                QByteArray::number(format.property(RtfReader::kOriginalPictureHeight).toInt()) + "\\picwgoal" +
@@ -295,9 +356,25 @@ void Writer::writeFragment(const QTextFragment &fragment, QByteArray &out)
         group += "\\super";
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
         group += "\\sub";
+    if (format.property(RtfReader::kKeptGroupHidden).toBool())
+        group += "\\v";
     group += ' ';
     out += group;
-    if (format.isImageFormat()) {
+    if (format.hasProperty(RtfReader::kKeptGroup)) {
+        // Text typed next to a kept group takes on its format: only the group's own character
+        // stands for the group.
+        const QByteArray group = format.property(RtfReader::kKeptGroup).toByteArray();
+        const QString text = fragment.text();
+        qsizetype from = 0;
+        for (qsizetype i = 0; i <= text.size(); ++i) {
+            if (i < text.size() && text[i] != QChar::ObjectReplacementCharacter)
+                continue;
+            writeText(QStringView(text).sliced(from, i - from), out);
+            if (i < text.size())
+                out += group;
+            from = i + 1;
+        }
+    } else if (format.isImageFormat()) {
         writeImage(format.toImageFormat(), out);
     } else if (format.isAnchor() && !format.anchorHref().isEmpty()) {
         out += "{\\field{\\*\\fldinst HYPERLINK \"";
@@ -311,10 +388,10 @@ void Writer::writeFragment(const QTextFragment &fragment, QByteArray &out)
     out += "}";
 }
 
-void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
+void Writer::writeBlock(const QTextBlock &block, QByteArray &out, bool inTable, const char *ending)
 {
     const QTextBlockFormat format = block.blockFormat();
-    out += "\\pard";
+    out += inTable ? "\\pard\\intbl" : "\\pard";
     const Qt::Alignment align = format.alignment() & Qt::AlignHorizontal_Mask;
     if (align & Qt::AlignRight)
         out += "\\qr";
@@ -363,30 +440,128 @@ void Writer::writeBlock(const QTextBlock &block, QByteArray &out)
         out += "\\tab}";
     }
     // No blank here: every fragment starts with '{', which also ends the last control word.
-    for (auto it = block.begin(); !it.atEnd(); ++it)
+    // The fragments of a field's result go into one field, its instruction as the file had it.
+    QByteArray field;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QByteArray instruction = it.fragment().charFormat().property(RtfReader::kFieldInstruction).toByteArray();
+        if (instruction != field) {
+            if (!field.isEmpty())
+                out += "}}";
+            if (!instruction.isEmpty())
+                out += "{\\field" + instruction + "{\\fldrslt ";
+            field = instruction;
+        }
         writeFragment(it.fragment(), out);
-    out += "\\par\n";
+    }
+    if (!field.isEmpty())
+        out += "}}";
+    out += ending;
+}
+
+// Column edges from the table's width constraints; every row is defined on them, and a cell
+// that spans columns ends at the edge of its last one.
+void Writer::writeTable(const QTextTable &table, QByteArray &out)
+{
+    const QTextTableFormat format = table.format();
+    const int columns = table.columns();
+    const QList<QTextLength> constraints = format.columnWidthConstraints();
+    const int left = pixelsToTwips(format.leftMargin());
+    QList<int> edges;
+    int edge = left;
+    for (int c = 0; c < columns; ++c) {
+        const QTextLength length = constraints.value(c);
+        int width = kTextWidthTwips / std::max(columns, 1);
+        if (length.type() == QTextLength::FixedLength)
+            width = pixelsToTwips(length.rawValue());
+        else if (length.type() == QTextLength::PercentageLength)
+            width = int(kTextWidthTwips * length.rawValue() / 100.0);
+        edge += std::max(width, 20);
+        edges.append(edge);
+    }
+    const QByteArray padding = QByteArray::number(pixelsToTwips(format.cellPadding()));
+    for (int r = 0; r < table.rows(); ++r) {
+        QByteArray row = "\\trowd\\trgaph" + padding + "\\trleft" + QByteArray::number(left);
+        // One RTF cell per column, so that every row keeps the table's columns: a merged cell
+        // is its first column's cell and the merged parts of the others (\clmrg, \clvmrg).
+        QList<QTextTableCell> cells;
+        for (int c = 0; c < columns; ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (!cell.isValid())
+                break;
+            if (cell.row() != r)
+                row += "\\clvmrg";
+            else if (cell.rowSpan() > 1)
+                row += "\\clvmgf";
+            if (cell.columnSpan() > 1)
+                row += cell.column() == c ? "\\clmgf" : "\\clmrg";
+            row += "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+                   "\\clbrdrr\\brdrs\\brdrw10\\cellx" +
+                   QByteArray::number(edges[c]);
+            cells.append(cell.row() == r && cell.column() == c ? cell : QTextTableCell());
+        }
+        out += row + "\n";
+        for (const QTextTableCell &cell : std::as_const(cells)) {
+            if (!cell.isValid()) {
+                // The merged part of a cell holds nothing of its own.
+                out += "\\pard\\intbl\\cell\n";
+                continue;
+            }
+            // A table nested in the cell comes out as its paragraphs.
+            QTextBlock block = m_document.findBlock(cell.firstPosition());
+            while (block.isValid()) {
+                const QTextBlock next = block.next();
+                const bool lastOfCell = !next.isValid() || next.position() > cell.lastPosition();
+                writeBlock(block, out, true, lastOfCell ? "\\cell\n" : "\\par\n");
+                if (lastOfCell)
+                    break;
+                block = next;
+            }
+        }
+        out += "\\row\n";
+    }
+}
+
+void Writer::writeFrame(const QTextFrame &frame, QByteArray &out)
+{
+    for (auto it = frame.begin(); !it.atEnd(); ++it) {
+        if (const QTextFrame *child = it.currentFrame()) {
+            if (const auto *table = qobject_cast<const QTextTable *>(child))
+                writeTable(*table, out);
+            else
+                writeFrame(*child, out);
+        } else if (const QTextBlock block = it.currentBlock();
+                   block.length() > 1 || !block.blockFormat().hasProperty(RtfReader::kTableEdgeParagraph)) {
+            writeBlock(block, out);
+        }
+    }
 }
 
 QByteArray Writer::run()
 {
     collect();
     QByteArray body;
-    for (QTextBlock block = m_document.begin(); block.isValid(); block = block.next())
-        writeBlock(block, body);
+    writeFrame(*m_document.rootFrame(), body);
 
-    QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff0\\uc1\n{\\fonttbl";
-    const QByteArray charset = QByteArray::number(charsetForCodePage(m_ansi.number()));
-    for (qsizetype i = 0; i < m_fonts.size(); ++i) {
-        out += "{\\f" + QByteArray::number(i) + "\\fnil\\fcharset" + charset + " ";
-        writeText(m_fonts[i], out);
+    QByteArray out = "{\\rtf1\\ansi\\ansicpg" + QByteArray::number(m_ansi.number()) + "\\deff" +
+                     QByteArray::number(m_defaultFont) + "\\uc1\n{\\fonttbl";
+    for (const Font &font : std::as_const(m_fonts)) {
+        out += "{\\f" + QByteArray::number(font.number) + "\\fnil\\fcharset" + QByteArray::number(font.charset);
+        if (font.codePage > 0)
+            out += "\\cpg" + QByteArray::number(font.codePage);
+        out += " ";
+        writeText(font.name, out);
         out += ";}";
     }
-    out += "}\n{\\colortbl;";
-    for (const QColor &c : std::as_const(m_colors))
-        out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue" +
-               QByteArray::number(c.blue()) + ";";
+    out += "}\n{\\colortbl";
+    for (const QColor &c : std::as_const(m_colors)) {
+        if (c.isValid())
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) +
+                   "\\blue" + QByteArray::number(c.blue());
+        out += ";";
+    }
     out += "}\n";
+    for (const QByteArray &group : rootGroups(RtfReader::kStylesheetGroups))
+        out += group + "\n";
     if (!m_lists.isEmpty()) {
         // One list definition per list of the document, so that each numbers on by itself as
         // it does here. A nested list is a list of its own at a deeper level: all nine levels
@@ -427,7 +602,11 @@ QByteArray Writer::run()
                    QByteArray::number(i + 1) + "}";
         out += "}\n";
     }
+    for (const QByteArray &group : rootGroups(RtfReader::kDocumentGroups))
+        out += group + "\n";
     out += "\\viewkind4\n";
+    for (const QByteArray &group : rootGroups(RtfReader::kSectionGroups))
+        out += group + "\n";
     out += body;
     out += "}\n";
     return out;

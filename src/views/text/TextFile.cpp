@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTextBlock>
+#include <QTextCursor>
+#include <QTextTable>
 #include <QTextDocument>
 #include <QTextFragment>
 #include <QVariant>
@@ -97,14 +99,32 @@ QString TextFile::plainText(const QTextDocument &document)
 {
     // Fragment by fragment rather than toPlainText(), which would turn no-break spaces into
     // spaces; pictures have no plain text.
+    // A table row is one line, its cells separated by tabs.
     QString out;
     out.reserve(document.characterCount());
+    QTextTable *lastTable = nullptr;
+    QTextTableCell lastCell;
+    bool first = true;
     for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin())
-            out.append(QLatin1Char('\n'));
+        // The paragraph a document keeps before or after a table at its edge is not the file's.
+        if (block.length() == 1 && block.blockFormat().hasProperty(RtfReader::kTableEdgeParagraph))
+            continue;
+        QTextTable *table = QTextCursor(block).currentTable();
+        const QTextTableCell cell = table ? table->cellAt(block.position()) : QTextTableCell();
+        if (!std::exchange(first, false)) {
+            const bool nextCellOfRow = table && table == lastTable && cell.row() == lastCell.row() &&
+                                       cell.column() != lastCell.column();
+            out.append(nextCellOfRow ? QLatin1Char('\t') : QLatin1Char('\n'));
+        }
+        lastTable = table;
+        lastCell = cell;
         for (auto it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
-            if (!fragment.charFormat().isImageFormat())
+            // Pictures and the groups kept from the file have no plain text.
+            const QTextCharFormat format = fragment.charFormat();
+            if (format.hasProperty(RtfReader::kKeptGroup))
+                out.append(QString(fragment.text()).remove(QChar::ObjectReplacementCharacter));
+            else if (!format.isImageFormat())
                 out.append(fragment.text());
         }
     }
