@@ -50,8 +50,6 @@ constexpr qint64 kMaxPicturePixels = 40'000'000;
 constexpr int kMaxColumns = 64;
 constexpr qint64 kMaxTableCells = 200'000; // in all tables of the document
 constexpr qint64 kMaxCellsOfATable = 20'000;
-// Cell edges closer than this (in twips) are the same column edge.
-constexpr int kEdgeTolerance = 20;
 // The width of a column whose row names none: an inch.
 constexpr int kDefaultColumnTwips = 1440;
 
