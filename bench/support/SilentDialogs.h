@@ -19,5 +19,5 @@ public:
     {
         return std::nullopt;
     }
-    std::optional<FindRequest> find(const FindRequest &) override { return std::nullopt; }
+    void showFind(const FindRequest &, std::function<void(const FindRequest &)>) override {}
 };
