@@ -1,5 +1,6 @@
 #include "views/TextController.h"
 
+#include "core/AtomicWrite.h"
 #include "core/Extension.h"
 #include "core/GlimError.h"
 #include "core/WinColor.h"
@@ -14,12 +15,14 @@
 #include "views/text/TextFile.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QFileInfo>
+#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -348,8 +351,18 @@ void TextController::printOn(QPrinter &printer)
     // The copy is laid out for the paper, in dark ink where the screen shows light text.
     const std::unique_ptr<QTextDocument> paper(edit->document()->clone());
     TextEditing::prepareForPaper(*paper, textColour(edit));
-    if (toFile)
-        QFile::remove(target);
+    // A PDF is printed aside and then put in place whole, so a failed print never
+    // costs the file that was there.
+    QTemporaryDir scratch;
+    if (toFile) {
+        if (!scratch.isValid())
+            throw GlimError(failure);
+        printer.setOutputFileName(scratch.filePath(QStringLiteral("print.pdf")));
+    }
+    const auto restoreTarget = qScopeGuard([&] {
+        if (toFile)
+            printer.setOutputFileName(target);
+    });
     QPainter painter;
     if (!painter.begin(&printer))
         throw GlimError(failure);
@@ -372,8 +385,14 @@ void TextController::printOn(QPrinter &printer)
     }
     painter.end();
     // The printer reports no failure by itself.
-    if (printer.printerState() == QPrinter::Error || (toFile && QFileInfo(target).size() <= 0))
+    if (printer.printerState() == QPrinter::Error)
         throw GlimError(failure);
+    if (toFile) {
+        QFile printed(printer.outputFileName());
+        if (!printed.open(QIODevice::ReadOnly) || printed.size() <= 0)
+            throw GlimError(failure);
+        writeFileAtomically(target, printed.readAll());
+    }
 }
 
 void TextController::but_fontClick()
