@@ -1,5 +1,7 @@
 #include "views/web/LocalPageScheme.h"
 
+#include "platform/fs/UserFile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QMimeDatabase>
@@ -7,6 +9,24 @@
 #include <QWebEngineUrlScheme>
 
 namespace {
+
+// The reply device: a user's file opened the one safe way (never a FIFO or device,
+// nothing swapped in after the check), read through QFile for the engine's streaming.
+class UserFileDevice : public QFile
+{
+public:
+    UserFileDevice(const QString &path, QObject *parent) : QFile(parent), m_file(path)
+    {
+        if (m_file.isOpen())
+            open(m_file.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);
+    }
+    ~UserFileDevice() override { close(); }
+
+    bool notRegular() const { return m_file.notRegular(); }
+
+private:
+    UserFile m_file;
+};
 
 // The text from the last "." of the name, lower-cased in A to Z only.
 QString extensionOf(const QString &path)
@@ -74,13 +94,10 @@ void LocalPageScheme::requestStarted(QWebEngineUrlRequestJob *job)
         return;
     }
     const QString path = localPath(job->requestUrl());
-    if (!QFileInfo(path).isFile()) {
-        job->fail(QWebEngineUrlRequestJob::UrlNotFound);
-        return;
-    }
-    auto *file = new QFile(path, job);
-    if (!file->open(QIODevice::ReadOnly)) {
-        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+    auto *file = new UserFileDevice(path, job);
+    if (!file->isOpen()) {
+        job->fail(file->notRegular() || !QFileInfo::exists(path) ? QWebEngineUrlRequestJob::UrlNotFound
+                                                                  : QWebEngineUrlRequestJob::RequestDenied);
         return;
     }
     // The engine streams the reply from the file, so size does not matter here.
