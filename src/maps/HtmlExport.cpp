@@ -368,7 +368,12 @@ private:
         return canonical.isEmpty() ? QDir::cleanPath(QFileInfo(path).absoluteFilePath()) : canonical;
     }
 
-    bool hasMap(const QString &picture) { return HimFile::exists(himPathFor(picture)); }
+    // A picture exported in this chain has its page, even when its map is not on disk
+    // (the first one's may be unsaved).
+    bool hasMap(const QString &picture)
+    {
+        return m_pageOf.contains(key(picture)) || HimFile::exists(himPathFor(picture));
+    }
 
     // Where the page of a linked map goes: beside the first page, under the picture's
     // name, never over a file that is not one of our pages.
@@ -416,6 +421,8 @@ private:
             throw GlimError(QStringLiteral("The picture %1 cannot be shown, so its map is not exported.")
                                 .arg(FileName::shown(job.picture)));
         const QString pageFolder = folderPart(job.page);
+        if (!QDir().mkpath(pageFolder))
+            throw GlimError(QStringLiteral("Cannot make the folder %1.").arg(FileName::shown(pageFolder)));
         const QString pictureFolder = folderPart(job.picture);
         const QString assets = stemOf(job.page) + QStringLiteral("_files");
         const auto assetPath = [&](const QString &name) {

@@ -16,10 +16,13 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 
 namespace HtmlImport
 {
@@ -35,7 +38,6 @@ constexpr int maxDepth = 4096;
 constexpr qsizetype keptBudget = 8 * 1024 * 1024;
 // A polygon's coordinate list may be long; every other value is short.
 constexpr int maxCoordsLength = 256 * 1024;
-constexpr qint64 chunkBytes = 256 * 1024;
 
 struct Collector {
     Scan scan;
@@ -121,7 +123,7 @@ void startElement(void *user, const xmlChar *name, const xmlChar **atts)
         area.shape = c.value(atts, "shape");
         area.coords = c.value(atts, "coords", maxCoordsLength);
         area.href = c.valueOf(atts, "href");
-        area.title = c.value(atts, "title");
+        area.title = c.valueOf(atts, "title");
         area.alt = c.value(atts, "alt");
         area.command = c.valueOf(atts, "data-command");
         c.scan.maps[c.openMaps.last()].areas.append(area);
@@ -157,50 +159,53 @@ void endElement(void *user, const xmlChar *)
 
 void silent(void *, const char *, ...) {}
 
-class Parser
+// The page is pulled through a reader in pieces (libxml2 keeps only what it has not
+// consumed yet), and the pull parser is used because the push parser drops everything
+// after an end tag that closes nothing, such as a stray "</map>" at the start.
+using Reader = std::function<int(char *buffer, int size)>; // bytes read, 0 at the end, -1 on failure
+
+int readPiece(void *context, char *buffer, int size)
 {
-public:
-    Parser()
-    {
-        xmlSAXHandler sax{};
-        sax.startElement = startElement;
-        sax.endElement = endElement;
-        sax.warning = silent;
-        sax.error = silent;
-        m_ctxt = htmlCreatePushParserCtxt(&sax, &m_c, nullptr, 0, nullptr, XML_CHAR_ENCODING_NONE);
-        if (m_ctxt)
-            htmlCtxtUseOptions(m_ctxt, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                                           HTML_PARSE_NONET | HTML_PARSE_NOIMPLIED);
-        m_c.ctxt = m_ctxt;
-    }
-    ~Parser()
-    {
-        if (m_ctxt) {
-            xmlDocPtr doc = m_ctxt->myDoc; // none is built without the tree callbacks; be sure
-            htmlFreeParserCtxt(m_ctxt);
-            if (doc)
-                xmlFreeDoc(doc);
-        }
-    }
-    Parser(const Parser &) = delete;
-    Parser &operator=(const Parser &) = delete;
+    return (*static_cast<Reader *>(context))(buffer, size);
+}
 
-    void feed(const char *data, int size)
-    {
-        if (m_ctxt && !m_c.stopped)
-            htmlParseChunk(m_ctxt, data, size, 0);
-    }
-    Scan finish()
-    {
-        if (m_ctxt && !m_c.stopped)
-            htmlParseChunk(m_ctxt, nullptr, 0, 1);
-        return std::move(m_c.scan);
-    }
+int closeNothing(void *)
+{
+    return 0;
+}
 
-private:
-    Collector m_c;
-    htmlParserCtxtPtr m_ctxt = nullptr;
-};
+Scan parse(Reader read)
+{
+    Collector c;
+    htmlParserCtxtPtr ctxt = htmlNewParserCtxt();
+    if (!ctxt)
+        return {};
+    xmlSAXHandler sax{};
+    sax.startElement = startElement;
+    sax.endElement = endElement;
+    sax.warning = silent;
+    sax.error = silent;
+    *ctxt->sax = sax;
+    ctxt->userData = &c;
+    c.ctxt = ctxt;
+    htmlCtxtUseOptions(ctxt, HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING | HTML_PARSE_NONET);
+    xmlParserInputBufferPtr buffer =
+        xmlParserInputBufferCreateIO(readPiece, closeNothing, &read, XML_CHAR_ENCODING_NONE);
+    xmlParserInputPtr input = buffer ? xmlNewIOInputStream(ctxt, buffer, XML_CHAR_ENCODING_NONE) : nullptr;
+    if (!input) {
+        if (buffer)
+            xmlFreeParserInputBuffer(buffer);
+        htmlFreeParserCtxt(ctxt);
+        return {};
+    }
+    inputPush(ctxt, input);
+    htmlParseDocument(ctxt);
+    if (ctxt->myDoc) // none is built without the tree callbacks; be sure
+        xmlFreeDoc(ctxt->myDoc);
+    ctxt->myDoc = nullptr;
+    htmlFreeParserCtxt(ctxt);
+    return std::move(c.scan);
+}
 
 // The leading number of a token, as far as it is one; 0 when it starts with none.
 double leadingNumber(QStringView token)
@@ -287,41 +292,49 @@ bool sameFile(const QString &a, const QString &b)
 
 Scan scan(QByteArrayView html)
 {
-    Parser parser;
-    for (qsizetype at = 0; at < html.size(); at += chunkBytes)
-        parser.feed(html.data() + at, int(std::min<qsizetype>(chunkBytes, html.size() - at)));
-    return parser.finish();
+    qsizetype at = 0;
+    return parse([&](char *buffer, int size) {
+        const qsizetype n = std::min<qsizetype>(size, html.size() - at);
+        if (n > 0)
+            memcpy(buffer, html.data() + at, size_t(n));
+        at += n;
+        return int(n);
+    });
 }
 
 Scan scanFile(const QString &path)
 {
     UserFile file(path);
     file.requireOpen(QStringLiteral("Cannot open the page %1: %2").arg(FileName::shown(path), file.errorString()));
+    const QString tooLarge = QStringLiteral("The page %1 is too large to read as an image map (at most %2 MB).")
+                                 .arg(FileName::shown(path))
+                                 .arg(maxFileBytes / (1024 * 1024));
     if (file.size() > maxFileBytes)
-        throw GlimError(QStringLiteral("The page %1 is too large to read as an image map (%2 MB; at most %3 MB).")
-                            .arg(FileName::shown(path))
-                            .arg(file.size() / (1024 * 1024))
-                            .arg(maxFileBytes / (1024 * 1024)));
+        throw GlimError(tooLarge);
     QFile in;
     if (!in.open(file.handle(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         throw GlimError(QStringLiteral("Cannot read the page %1: %2").arg(FileName::shown(path), in.errorString()));
-    Parser parser;
-    QByteArray chunk(chunkBytes, Qt::Uninitialized);
     qint64 total = 0;
-    for (;;) {
-        const qint64 n = in.read(chunk.data(), chunkBytes);
-        if (n < 0)
-            throw GlimError(QStringLiteral("Cannot read the page %1: %2").arg(FileName::shown(path), in.errorString()));
-        if (n == 0)
-            break;
+    bool failed = false;
+    bool grew = false;
+    Scan found = parse([&](char *buffer, int size) {
+        const qint64 n = in.read(buffer, size);
+        if (n < 0) {
+            failed = true;
+            return -1;
+        }
         total += n;
-        if (total > maxFileBytes)
-            throw GlimError(QStringLiteral("The page %1 is too large to read as an image map (at most %2 MB).")
-                                .arg(FileName::shown(path))
-                                .arg(maxFileBytes / (1024 * 1024)));
-        parser.feed(chunk.constData(), int(n));
-    }
-    return parser.finish();
+        if (total > maxFileBytes) {
+            grew = true; // it grew while being read
+            return -1;
+        }
+        return int(n);
+    });
+    if (grew)
+        throw GlimError(tooLarge);
+    if (failed)
+        throw GlimError(QStringLiteral("Cannot read the page %1: %2").arg(FileName::shown(path), in.errorString()));
+    return found;
 }
 
 Choice chooseMap(const Scan &scan, const QString &picturePath, const QString &pageFolder)
@@ -467,14 +480,20 @@ QString commandOf(const Area &area, const QString &pageFolder)
         return QString();
     const QUrl url(href, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
+    // The program knows a web address by its scheme in lower case.
     if (scheme == u"http" || scheme == u"https")
-        return MapEdits::oneLine(href);
+        return MapEdits::oneLine(scheme + href.mid(scheme.size()));
     return MapEdits::oneLine(localPath(href, pageFolder).value_or(QString()));
 }
 
 QString textOf(const Area &area)
 {
-    return MapEdits::oneLine(area.title.isEmpty() ? area.alt : area.title);
+    // A title's line breaks show as breaks in a tooltip; a map's text is one line.
+    QString text = area.title ? *area.title : area.alt;
+    text.replace(QLatin1String("\r\n"), QLatin1String(" "));
+    text.replace(u'\n', u' ');
+    text.replace(u'\r', u' ');
+    return text;
 }
 
 Result zonesFrom(const Map &map, const Image *img, const QSize &picture, const QString &pageFolder)

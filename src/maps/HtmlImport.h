@@ -30,7 +30,7 @@ struct Area {
     QString shape;  // as written (case kept)
     QString coords;
     std::optional<QString> href;
-    QString title;
+    std::optional<QString> title;
     QString alt;
     std::optional<QString> command; // data-command: the command a page of ours was made from
 };
@@ -95,7 +95,7 @@ QRect toPicture(const QRectF &bounds, const QSize &shown, const QSize &picture);
 // other link (mailto:, javascript:, a fragment alone) gives no command.
 QString commandOf(const Area &area, const QString &pageFolder);
 
-// The zone's text: title, else alt, on one line.
+// The zone's text: the title when the area has one (even empty), else alt, on one line.
 QString textOf(const Area &area);
 
 // What importing gives: the records to append, in the order that keeps the page's
