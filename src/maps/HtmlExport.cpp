@@ -218,7 +218,8 @@ Page pageModel(const QStringList &lines, const QSize &picture, const QString &pi
                 t.text = text;
                 t.family = field(lines, o, FontName);
                 t.resolvedFamily = QFontInfo(font).family();
-                t.pixelSize = font.pixelSize() * scale.y;
+                // A size of 0 points draws in the default size.
+                t.pixelSize = (font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize()) * scale.y;
                 t.lineHeight = metrics.height() * scale.y;
                 t.stretch = scale.y > 0 ? scale.x / scale.y : 1;
                 t.bold = style == u"b" || style == u"z";
@@ -342,6 +343,8 @@ public:
     Outcome run(const QString &picture, const QStringList &lines, const QString &page)
     {
         const QString first = QFileInfo(page).absoluteFilePath();
+        if (key(first) == key(picture) || key(first) == key(himPathFor(picture)))
+            throw GlimError(QStringLiteral("The page cannot replace %1.").arg(FileName::shown(first)));
         m_pageOf.insert(key(picture), first);
         m_taken.insert(first);
         m_jobs.push_back({picture, lines, first});

@@ -366,6 +366,11 @@ TEST_F(ExportTest, DamagedMapOrUnreadablePictureIsAnError)
     writeFileBytes(dir + "e.bmp", "not a picture");
     EXPECT_THROW(exportChain(dir + "e.bmp", MapsTest::header(), dir + "e.html", icons, 1252), GlimError);
     EXPECT_FALSE(QFileInfo::exists(dir + "d.html"));
+    // Never over the picture or its map.
+    const QByteArray picture = readFileBytes(dir + "d.bmp");
+    EXPECT_THROW(exportChain(dir + "d.bmp", MapsTest::header(), dir + "d.bmp", icons, 1252), GlimError);
+    EXPECT_THROW(exportChain(dir + "d.bmp", MapsTest::header(), dir + "d.him", icons, 1252), GlimError);
+    EXPECT_EQ(readFileBytes(dir + "d.bmp"), picture);
     EXPECT_FALSE(QFileInfo::exists(dir + "e.html"));
 }
 
