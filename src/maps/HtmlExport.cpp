@@ -110,6 +110,12 @@ bool webPicture(const QString &path)
     return exts.contains(fileExtension(path));
 }
 
+ZoneRect zoneRect(const QStringList &lines, int off)
+{
+    return {numberField(lines, off, Left).value_or(0), numberField(lines, off, Top).value_or(0),
+            numberField(lines, off, Width).value_or(0), numberField(lines, off, Height).value_or(0)};
+}
+
 QByteArray pngOf(const QImage &image)
 {
     QByteArray bytes;
@@ -164,11 +170,10 @@ Scale scaleOf(const QSize &picture, const QSize &shown)
     return s;
 }
 
-AreaItem areaCoords(const QRect &zone, const Scale &scale)
+AreaItem areaCoords(const ZoneRect &zone, const Scale &scale)
 {
-    // In 64 bits: a map may hold any 32-bit values.
-    const qint64 l = zone.x(), t = zone.y();
-    const qint64 r = l + qint64(zone.width()), b = t + qint64(zone.height());
+    const qint64 l = zone.left, t = zone.top;
+    const qint64 r = l + zone.width, b = t + zone.height;
     AreaItem a;
     a.x1 = pageInt(std::min(l, r) * scale.x);
     a.y1 = pageInt(std::min(t, b) * scale.y);
@@ -201,8 +206,7 @@ Page pageModel(const QStringList &lines, const QSize &picture, const QString &pi
     for (qsizetype off = firstRecord; off + recordLines <= lines.size(); off += recordLines) {
         const int o = int(off);
         const QString &kind = lines[off + Kind];
-        const QRect zone(numberField(lines, o, Left).value_or(0), numberField(lines, o, Top).value_or(0),
-                         numberField(lines, o, Width).value_or(0), numberField(lines, o, Height).value_or(0));
+        const ZoneRect zone = zoneRect(lines, o);
         if (kind == QStringView(textKind)) {
             const QString text = field(lines, o, Text);
             const uint32_t colour = colourValue(numberField(lines, o, FontColour).value_or(0));
@@ -213,8 +217,8 @@ Page pageModel(const QStringList &lines, const QSize &picture, const QString &pi
                                                          numberField(lines, o, FontSize).value_or(8), style);
                 const QFontMetricsF metrics(font);
                 TextItem t;
-                t.at = QPointF((qint64(zone.x()) + numberField(lines, o, TextOffsetX).value_or(0)) * scale.x,
-                               (qint64(zone.y()) + numberField(lines, o, TextOffsetY).value_or(0)) * scale.y);
+                t.at = QPointF((zone.left + numberField(lines, o, TextOffsetX).value_or(0)) * scale.x,
+                               (zone.top + numberField(lines, o, TextOffsetY).value_or(0)) * scale.y);
                 t.text = text;
                 t.family = field(lines, o, FontName);
                 t.resolvedFamily = QFontInfo(font).family();
@@ -235,8 +239,7 @@ Page pageModel(const QStringList &lines, const QSize &picture, const QString &pi
     // The first area wins in a browser, the last record on a map.
     for (qsizetype off = firstRecord + recordLines * (recordCount(lines) - 1); off >= firstRecord; off -= recordLines) {
         const int o = int(off);
-        const QRect zone(numberField(lines, o, Left).value_or(0), numberField(lines, o, Top).value_or(0),
-                         numberField(lines, o, Width).value_or(0), numberField(lines, o, Height).value_or(0));
+        const ZoneRect zone = zoneRect(lines, o);
         AreaItem a = areaCoords(zone, scale);
         a.text = field(lines, o, Text);
         a.command = field(lines, o, Command);

@@ -86,9 +86,13 @@ struct Scale {
 };
 Scale scaleOf(const QSize &picture, const QSize &shown);
 
-// A zone's rectangle as area coordinates (x1, y1, x2, y2), scaled and rounded with ties
-// to even; a negative width or height is turned the right way round.
-AreaItem areaCoords(const QRect &zone, const Scale &scale);
+// A zone's rectangle (any 32-bit values, which QRect cannot hold) as area coordinates
+// (x1, y1, x2, y2), scaled and rounded with ties to even; a negative width or height is
+// turned the right way round.
+struct ZoneRect {
+    qint64 left = 0, top = 0, width = 0, height = 0;
+};
+AreaItem areaCoords(const ZoneRect &zone, const Scale &scale);
 
 // The page's model of a well-formed map. hrefFor gives the link of a command (nothing
 // for an inert area), zoneImage the page's image of a "b1" zone at off (nothing when the

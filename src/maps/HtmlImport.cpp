@@ -1,10 +1,10 @@
 #include "maps/HtmlImport.h"
 
+#include "browser/FileKinds.h"
 #include "core/Extension.h"
 #include "core/FileName.h"
 #include "core/GlimError.h"
 #include "core/Rounding.h"
-#include "browser/FileKinds.h"
 #include "maps/HimFormat.h"
 #include "maps/MapEdits.h"
 #include "maps/ZoneHitTest.h"

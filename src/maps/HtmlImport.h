@@ -76,8 +76,8 @@ Choice chooseMap(const Scan &scan, const QString &picturePath, const QString &pa
 QSize shownSize(const Image *img, const QSize &picture);
 
 // Numbers of a coords attribute: separated by commas, blanks or semicolons, each
-// read as far as it is a number (browsers read "10px" as 10); nothing that is not a
-// finite number.
+// read as far as it is a decimal number (browsers read "10px" as 10, "abc" as 0);
+// magnitudes past 1e12 are held there, so every value is finite.
 QList<double> coordinates(const QString &coords);
 
 // What an area covers in shown pixels, as a rectangle (rect as written, circle and

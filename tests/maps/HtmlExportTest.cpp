@@ -112,15 +112,16 @@ TEST(HtmlLinkTest, RelativeLinksArePercentEncoded)
 TEST(HtmlLinkTest, AreaCoordinatesAreScaledRoundedAndUpright)
 {
     const struct {
-        QRect zone;
+        ZoneRect zone;
         Scale scale;
         int x1, y1, x2, y2;
     } cases[] = {
-        {QRect(10, 20, 30, 40), {1, 1}, 10, 20, 40, 60},
-        {QRect(10, 20, 30, 40), {2, 0.5}, 20, 10, 80, 30},
-        {QRect(5, 5, 5, 5), {0.5, 0.5}, 2, 2, 5, 5},      // 2.5 -> 2, 5 -> 5 (ties to even)
-        {QRect(50, 50, -20, -10), {1, 1}, 30, 40, 50, 50}, // turned the right way round
-        {QRect(2147483000, 0, 2147483000, 1), {1000, 1}, 100000000, 0, 100000000, 1}, // kept within the page's range
+        {{10, 20, 30, 40}, {1, 1}, 10, 20, 40, 60},
+        {{10, 20, 30, 40}, {2, 0.5}, 20, 10, 80, 30},
+        {{5, 5, 5, 5}, {0.5, 0.5}, 2, 2, 5, 5},      // 2.5 -> 2, 5 -> 5 (ties to even)
+        {{50, 50, -20, -10}, {1, 1}, 30, 40, 50, 50}, // turned the right way round
+        {{2147483000, 0, 2147483000, 1}, {1000, 1}, 100000000, 0, 100000000, 1}, // kept within the page's range
+        {{-2147483647, -2147483647, -2147483647, 5}, {1, 1}, -100000000, -100000000, -100000000, -100000000},
     };
     for (const auto &c : cases) {
         const AreaItem a = areaCoords(c.zone, c.scale);
@@ -244,9 +245,14 @@ TEST_F(ExportTest, PassesTheValidator)
     savePicture(dir + "p q.bmp", 50, 40, qRgb(1, 2, 3));
     QStringList text = MapsTest::textRecord(QStringLiteral("<script>alert(1)</script> & \u0001"), 1, 1, 0, 0, 8, "z", 0);
     text[HimFormat::FontName] = QStringLiteral("Odd'\"</style> Face");
-    const QStringList lines = mapOf(MapsTest::header(0, 0, 50, 40, "center"),
+    QStringList lines = mapOf(MapsTest::header(0, 0, 50, 40, "center"),
                                     {text, zone(0, 0, 5, 5, "quit", "q\"uit"), zone(5, 5, 5, 5, "a&b.txt", "<a&b>"),
                                      zone(9, 9, 5, 5, "http://example.org/x?y=1&z=<2>", "")});
+    // Values at the ends of the number range stay numbers on the page.
+    QStringList far = MapsTest::textRecord(QStringLiteral("far"), 2147483647, -2147483647 - 1, 2147483647, -5, 8, "n", 0);
+    far[HimFormat::Width] = "2147483647";
+    far[HimFormat::Height] = "-2147483648";
+    lines += far;
     const Outcome done = exportChain(dir + "p q.bmp", lines, dir + "p q.html", icons, 1252);
     ASSERT_EQ(done.pages.size(), 1);
     QProcess p;
@@ -260,14 +266,15 @@ TEST_F(ExportTest, PassesTheValidator)
     const QList<Element> all = page(dir + "p q.html");
     EXPECT_TRUE(HtmlTest::named(all, "script").isEmpty());
     const QList<Element> spans = HtmlTest::named(all, "span", "zone");
-    ASSERT_EQ(spans.size(), 1);
+    ASSERT_EQ(spans.size(), 2);
     EXPECT_EQ(spans[0].text, QStringLiteral("<script>alert(1)</script> & \ufffd"));
     const QList<Element> areas = HtmlTest::named(all, "area");
-    ASSERT_EQ(areas.size(), 4);
-    EXPECT_EQ(areas[1].attr("href"), "a%26b.txt");
-    EXPECT_EQ(areas[1].attr("title"), "<a&b>");
-    EXPECT_EQ(areas[2].attr("title"), "q\"uit");
-    EXPECT_FALSE(areas[0].has("href")) << "an address that is no valid URL stays inert";
+    ASSERT_EQ(areas.size(), 5);
+    EXPECT_EQ(areas[0].attr("coords"), "100000000,-100000000,100000000,-100000000");
+    EXPECT_EQ(areas[2].attr("href"), "a%26b.txt");
+    EXPECT_EQ(areas[2].attr("title"), "<a&b>");
+    EXPECT_EQ(areas[3].attr("title"), "q\"uit");
+    EXPECT_FALSE(areas[1].has("href")) << "an address that is no valid URL stays inert";
     // A centred map is centred by the page itself.
     EXPECT_EQ(HtmlTest::styleValue(HtmlTest::named(all, "div").value(0), "left"), "50%");
 }

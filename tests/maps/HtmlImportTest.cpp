@@ -246,8 +246,11 @@ TEST_F(ImportTest, FiftyMegabytePageInBoundedMemory)
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(zonesOf(r).size(), 2);
     EXPECT_EQ(zonesOf(r).value(0).text, "last");
-    // Read in pieces: the peak grows by far less than the file's size.
+    // Read in pieces: the peak grows by far less than the file's size. AddressSanitizer
+    // keeps freed memory in quarantine (256 MB by default), so only a plain build measures.
+#if !defined(__SANITIZE_ADDRESS__) && !(defined(__has_feature) && __has_feature(address_sanitizer))
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 40 * 1024) << "kB";
+#endif
 
     // Past the limit the page is not read at all.
     QFile f(path);
