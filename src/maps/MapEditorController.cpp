@@ -507,8 +507,6 @@ void MapEditorController::HIMGmenuPopup()
     color1->setVisible(items.picture);
     for (QAction *a : {Delete2, N9, N10})
         a->setVisible(items.remove);
-    // Importing adds zones, which only the editor does.
-    ImportHTML1->setVisible(editorOn());
 }
 
 void MapEditorController::Filename1Click()
@@ -672,7 +670,11 @@ void MapEditorController::ExportHTML1Click()
 void MapEditorController::ImportHTML1Click()
 {
     ProgramState &st = m_ctx.st;
-    if (!editorOn() || st.him_list.isEmpty())
+    // Importing is editing: the zones come in with the editor on. The menu is reached with
+    // the editor off too (with it on, only over a zone), so the item switches it on.
+    if (!editorOn())
+        but_workClick();
+    if (st.him_list.isEmpty())
         return;
     const QString picture = picturePath();
     Dialogs::FileRequest request;

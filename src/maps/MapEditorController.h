@@ -53,7 +53,7 @@ public:
     QAction *DeleteHIMfile1 = nullptr;
     QAction *N12 = nullptr;
     QAction *ExportHTML1 = nullptr; // the map as a web page
-    QAction *ImportHTML1 = nullptr; // zones from a web page's image map; editor on only
+    QAction *ImportHTML1 = nullptr; // zones from a web page's image map, with the editor on
     TForm3 *Form3 = nullptr;
     DragManager *drag = nullptr;
 

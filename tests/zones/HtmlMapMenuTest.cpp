@@ -44,14 +44,17 @@ struct HtmlMapMenuTest : WindowTest {
 
 TEST_F(HtmlMapMenuTest, ImportAppendsZonesAndWritesNothing)
 {
-    ed->HIMGmenuPopup();
-    EXPECT_FALSE(ed->ImportHTML1->isVisible()) << "only the editor adds zones";
-    EXPECT_TRUE(ed->ExportHTML1->isVisible());
     EXPECT_EQ(ed->ImportHTML1->text(), QStringLiteral("Import HTML image map\u2026"));
     EXPECT_EQ(ed->ExportHTML1->text(), QStringLiteral("Export as HTML page\u2026"));
-    editorOn();
-    ed->HIMGmenuPopup();
-    EXPECT_TRUE(ed->ImportHTML1->isVisible());
+    for (const bool on : {false, true}) {
+        if (on)
+            editorOn();
+        ed->HIMGmenuPopup();
+        EXPECT_TRUE(ed->ImportHTML1->isVisible()) << on;
+        EXPECT_TRUE(ed->ExportHTML1->isVisible()) << on;
+    }
+    QTest::mouseClick(ed->but_work, Qt::LeftButton); // off again: the import switches it on
+    ASSERT_EQ(ed->but_work->text(), QStringLiteral("work"));
 
     // Shown at twice the picture's size: the zones come back in picture pixels.
     writeFileBytes(folder + "page.html",
@@ -61,6 +64,8 @@ TEST_F(HtmlMapMenuTest, ImportAppendsZonesAndWritesNothing)
     dialogs.expectValue(ScriptedDialogs::Kind::OpenFile, QStringLiteral("Import HTML image map"),
                         QVariant::fromValue(Dialogs::FileChoice{folder + "page.html", 0}));
     ed->ImportHTML1->trigger();
+    EXPECT_EQ(ed->but_work->text(), QStringLiteral("edit"));
+    EXPECT_FALSE(ed->but_newzone->isHidden());
     const QStringList &lines = f->st.him_list;
     ASSERT_EQ(HimFormat::recordCount(lines), 2);
     EXPECT_EQ(lines.mid(9, 8), (QStringList{"90", "40", "20", "20", "https://example.org/", "", "Web", "b0"}));
