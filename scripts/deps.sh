@@ -8,11 +8,12 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ ccache pkg-config
           qt6-base-dev qt6-webengine-dev qt6-image-formats-plugins
-          libjpeg-dev adwaita-icon-theme fonts-crosextra-carlito)
+          libjpeg-dev libxml2-dev adwaita-icon-theme fonts-crosextra-carlito)
 if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev
                xvfb xauth xdotool xclip poppler-utils libjpeg-turbo-progs python3 pandoc clang-14
-               dbus libglib2.0-bin gsettings-desktop-schemas)
+               dbus libglib2.0-bin gsettings-desktop-schemas
+               tidy chromium)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(libclang-rt-14-dev)

@@ -1,3 +1,4 @@
+#include "maps/HtmlExport.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
 #include "shell/ProgramStyle.h"
@@ -13,6 +14,9 @@
 
 int main(int argc, char **argv)
 {
+    // Exporting a map as a web page needs no window.
+    if (HtmlExport::wantsExportHtml(argc, argv))
+        return HtmlExport::exportHtmlMain(argc, argv);
     QApplication app(argc, argv);
     ProgramStyle::apply();
     LinuxPlatform platform;

@@ -6,11 +6,14 @@
 #include "maps/DragManager.h"
 #include "maps/HimFile.h"
 #include "maps/HimFormat.h"
+#include "maps/HtmlExport.h"
+#include "maps/HtmlImport.h"
 #include "maps/MapEdits.h"
 #include "maps/MapViewController.h"
 #include "maps/TForm3.h"
 #include "maps/ZoneHitTest.h"
 #include "picture/surface/PictureSurface.h"
+#include "platform/Platform.h"
 #include "shell/Artwork.h"
 #include "shell/Dialogs.h"
 #include "shell/Guard.h"
@@ -111,6 +114,9 @@ MapEditorController::MapEditorController(const FormContext &ctx, MapViewControll
     N10 = named(HIMGmenu->addSeparator(), "N10");
     SaveHIMfile1 = named(HIMGmenu->addAction(QStringLiteral("Save HIM file")), "SaveHIMfile1");
     DeleteHIMfile1 = named(HIMGmenu->addAction(QStringLiteral("Delete HIM file")), "DeleteHIMfile1");
+    N12 = named(HIMGmenu->addSeparator(), "N12");
+    ExportHTML1 = named(HIMGmenu->addAction(QStringLiteral("Export as HTML page\u2026")), "ExportHTML1");
+    ImportHTML1 = named(HIMGmenu->addAction(QStringLiteral("Import HTML image map\u2026")), "ImportHTML1");
     connectGuarded(HIMGmenu, &QMenu::aboutToShow, this, d, &MapEditorController::HIMGmenuPopup);
     connectGuarded(Zone1, &QAction::triggered, this, d, &MapEditorController::but_newzoneClick);
     connectGuarded(Textzone1, &QAction::triggered, this, d, &MapEditorController::but_textClick);
@@ -123,6 +129,8 @@ MapEditorController::MapEditorController(const FormContext &ctx, MapViewControll
     connectGuarded(Delete2, &QAction::triggered, this, d, &MapEditorController::Delete2Click);
     connectGuarded(SaveHIMfile1, &QAction::triggered, this, d, &MapEditorController::but_savezoneClick);
     connectGuarded(DeleteHIMfile1, &QAction::triggered, this, d, &MapEditorController::but_delzoneClick);
+    connectGuarded(ExportHTML1, &QAction::triggered, this, d, &MapEditorController::ExportHTML1Click);
+    connectGuarded(ImportHTML1, &QAction::triggered, this, d, &MapEditorController::ImportHTML1Click);
 
     Form3 = new TForm3(d, window);
     connect(Form3, &TForm3::commandChosen, this,
@@ -622,4 +630,67 @@ void MapEditorController::Delete2Click()
     m_ctx.ui.Shape1->hide();
     st.map_changed = true;
     m_ctx.routines.RedrawMap();
+}
+
+QString MapEditorController::picturePath() const
+{
+    return m_ctx.st.shown_path;
+}
+
+void MapEditorController::ExportHTML1Click()
+{
+    ProgramState &st = m_ctx.st;
+    if (st.him_list.isEmpty() || st.view_kind != ViewKind::Picture) {
+        m_ctx.dialogs.showMessage(QStringLiteral("This picture has no map to export."));
+        return;
+    }
+    const QString picture = picturePath();
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Export as HTML page");
+    request.folder = folderPart(picture);
+    request.fileName = namePart(HtmlExport::defaultPagePath(picture));
+    request.filters = {QStringLiteral("web page (*.html *.htm)")};
+    request.defaultSuffix = QStringLiteral("html");
+    const std::optional<Dialogs::FileChoice> chosen = m_ctx.dialogs.saveFile(request);
+    if (!chosen)
+        return;
+    // The page shows the map as a save would write it: at the current place and size.
+    const QStringList lines =
+        HimFormat::withSaveHeader(st.him_list, m_ctx.ui.Image1->geometry(), m_ctx.routines.displayColour());
+    const HtmlExport::Outcome done =
+        HtmlExport::exportChain(picture, lines, chosen->path, m_ctx.platform, m_ctx.routines.codePages().ansi);
+    QString status = done.pages.size() == 1
+                         ? QStringLiteral("Exported %1").arg(namePart(chosen->path))
+                         : QStringLiteral("Exported %1 and %2 linked pages").arg(namePart(chosen->path)).arg(done.pages.size() - 1);
+    if (!done.notes.isEmpty())
+        status += QStringLiteral("; ") + done.notes.first();
+    m_ctx.routines.setStatus(status);
+}
+
+void MapEditorController::ImportHTML1Click()
+{
+    ProgramState &st = m_ctx.st;
+    // Importing is editing: the zones come in with the editor on. The menu is reached with
+    // the editor off too (with it on, only over a zone), so the item switches it on.
+    if (!editorOn())
+        but_workClick();
+    if (st.him_list.isEmpty())
+        return;
+    const QString picture = picturePath();
+    Dialogs::FileRequest request;
+    request.title = QStringLiteral("Import HTML image map");
+    request.folder = folderPart(picture);
+    request.filters = {QStringLiteral("web page (*.html *.htm)"), QStringLiteral("all files (*)")};
+    const std::optional<Dialogs::FileChoice> chosen = m_ctx.dialogs.openFile(request);
+    if (!chosen)
+        return;
+    const HtmlImport::Result result =
+        HtmlImport::importFile(chosen->path, picture, m_ctx.ui.Image_buf->picture().size());
+    for (const QStringList &record : result.records)
+        HimFormat::appendRecord(st.him_list, record);
+    if (!result.records.isEmpty()) {
+        st.map_changed = true;
+        m_ctx.routines.RedrawMap();
+    }
+    m_ctx.routines.setStatus(HtmlImport::statusMessage(result, namePart(chosen->path)));
 }

@@ -51,6 +51,9 @@ public:
     QAction *N10 = nullptr;
     QAction *SaveHIMfile1 = nullptr;
     QAction *DeleteHIMfile1 = nullptr;
+    QAction *N12 = nullptr;
+    QAction *ExportHTML1 = nullptr; // the map as a web page
+    QAction *ImportHTML1 = nullptr; // zones from a web page's image map, with the editor on
     TForm3 *Form3 = nullptr;
     DragManager *drag = nullptr;
 
@@ -80,6 +83,8 @@ public:
     void Changeicon1Click();
     void color1Click();
     void Delete2Click();
+    void ExportHTML1Click();
+    void ImportHTML1Click();
 
     // The record of a new hot zone still waiting for its file, if any.
     std::optional<int> newZonePending() const { return m_pending; }
@@ -108,6 +113,7 @@ private:
     bool zoneAtHand() const;
     void commandChosen(const QString &command);
     std::optional<QString> chooseFileFor(const QString &current);
+    QString picturePath() const;
 
     FormContext m_ctx;
     MapViewController &m_mapView;

@@ -60,6 +60,8 @@ int pointsToPixels(int points)
     return int(std::min<qint64>((magnitude * 96 + 36) / 72, maxPixelSize));
 }
 
+} // namespace
+
 QFont zoneFont(const QString &name, int points, const QString &style)
 {
     QFont font(name);
@@ -74,6 +76,9 @@ QFont zoneFont(const QString &name, int points, const QString &style)
     font.setHintingPreference(QFont::PreferFullHinting);
     return font;
 }
+
+namespace
+{
 
 // Pixels of exactly the transparent colour are left out; every other pixel covers
 // the picture, whatever alpha the decoder gave it.
@@ -146,6 +151,42 @@ void drawPictureZone(QImage &target, const QStringList &lines, int off, const Ic
 }
 
 } // namespace
+
+std::optional<QImage> zonePicture(const QStringList &lines, int off, const IconLookup &icons, QString *failure)
+{
+    const QString path = field(lines, off, PicturePath);
+    if (!UserFile::isRegularFile(path))
+        return std::nullopt;
+    const std::optional<int> transparent = numberField(lines, off, TransparentColour);
+    if (!transparent)
+        return std::nullopt;
+    std::optional<Picture> picture;
+    try {
+        picture = LoadPicture(path, PictureRoute::MapIcon, icons);
+    } catch (const GlimError &e) {
+        if (failure)
+            *failure = e.message();
+        return std::nullopt;
+    }
+    if (!picture)
+        return std::nullopt;
+    if (picture->isEmpty()) {
+        if (failure && picture->kind() == Picture::Kind::Bitmap)
+            *failure = QStringLiteral("the picture cannot be decoded");
+        return std::nullopt;
+    }
+    switch (picture->kind()) {
+    case Picture::Kind::Bitmap: {
+        const QImage &image = picture->image();
+        return keyedOut(image, image.rect(), WinColor::toQColor(colourValue(*transparent)).rgb());
+    }
+    case Picture::Kind::Icon:
+        return picture->image();
+    case Picture::Kind::Metafile:
+        break;
+    }
+    return picture->toImage();
+}
 
 void DrawTextZone(QImage &target, const QStringList &lines, int off)
 {

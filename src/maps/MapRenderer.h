@@ -2,6 +2,7 @@
 
 #include "platform/icons/IconLookup.h"
 
+#include <QFont>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -75,6 +76,17 @@ RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSi
 // key colour. target becomes Format_RGB32 (Format_ARGB32_Premultiplied with alpha)
 // when something is drawn and is left alone, sharing its pixels, otherwise.
 void DrawTextZone(QImage &target, const QStringList &lines, int off);
+
+// The font a text zone is drawn in: size in points at 96 dpi, style "n", "b", "i", "z"
+// (anything else regular).
+QFont zoneFont(const QString &name, int points, const QString &style);
+
+// What a "b1" zone at off paints, at the file's natural size: a bitmap with its
+// transparent colour left out (Format_ARGB32), an icon with its own alpha, a metafile
+// drawn as a bitmap; nothing when the zone paints nothing (no such file, no icon).
+// A file that exists but cannot be decoded gives nothing and *failure says why.
+std::optional<QImage> zonePicture(const QStringList &lines, int off, const IconLookup &icons,
+                                  QString *failure = nullptr);
 
 // The surface of a picture shown centred: each half rounded on its own with ties
 // to even. Without a map the area is the display area; for "center" it is the

@@ -378,7 +378,8 @@ TEST_F(MapEditorTest, IconTextColourAndMenuItems)
     for (QAction *a : ed->HIMGmenu->actions())
         order << a->objectName();
     EXPECT_EQ(order, (QStringList{"New1", "N11", "Filename1", "Hint1", "Font2", "Changeicon1", "color1", "N9",
-                                  "Delete2", "N10", "SaveHIMfile1", "DeleteHIMfile1"}));
+                                  "Delete2", "N10", "SaveHIMfile1", "DeleteHIMfile1", "N12", "ExportHTML1",
+                                  "ImportHTML1"}));
 
     // A new icon whose dialog is cancelled: an empty 32 x 32 "b1" with the text "hint".
     QImage icon(24, 16, QImage::Format_RGB32);
