@@ -15,6 +15,8 @@
 #include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
 #include "shell/AboutController.h"
+#include "shell/Accessibility.h"
+#include "shell/KeyboardController.h"
 #include "shell/ChromeController.h"
 #include "shell/Guard.h"
 #include "shell/controls/AlignLayout.h"
@@ -38,9 +40,12 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options)),
       m_context{st, m_platform, m_dialogs, *this, *this, m_options.fileArgument}
 {
+    Accessibility::install();
     buildContainers();
     buildControllers();
     connectAcrossSubsystems();
+    keys = new KeyboardController(*this);
+    Accessibility::nameControls(this);
     chrome->Timer1->start();
     setMinimumSize(156, 104);
     guarded(m_dialogs, [this] { FormCreate(); });
