@@ -60,6 +60,13 @@ ZoneFocus::ZoneFocus(const FormContext &ctx, ZoneController &zones, MapEditorCon
     m_frame = new ZoneFocusFrame(m_ctx.ui.Panel_main->window());
     surface->installEventFilter(this);
     Accessibility::setZoneSource(surface, this);
+    // Every file shown, even the same one again, starts with no zone focused.
+    connect(&m_editor, &MapEditorController::mapLeft, this, [this] {
+        m_off.reset();
+        m_editFrame = QRect();
+        m_frame->hide();
+        Accessibility::announceChildren(m_ctx.ui.Image1);
+    });
 }
 
 ZoneFocus::~ZoneFocus()
@@ -231,8 +238,16 @@ void ZoneFocus::runZone(int off)
         return;
     const std::optional<QRect> shown = shownOnSurface(off);
     const QPoint at = shown ? shown->center() : QPoint();
+    const QString shownFile = m_ctx.st.shown_path, map = m_ctx.st.him_file;
     // The same release a click on the zone ends with: the same rules and questions.
     m_zones.Image1MouseUp(Qt::LeftButton, Qt::NoModifier, at.x(), at.y());
+    // A program started, or a command that showed nothing new: the focus stays.
+    if (m_ctx.st.shown_path == shownFile && m_ctx.st.him_file == map && MapEdits::wholeRecord(m_ctx.st.him_list, off) &&
+        !m_ctx.ui.Image1->isHidden() && m_zones.hoverZone(off)) {
+        m_off = off;
+        m_map = map;
+        placeFrame();
+    }
 }
 
 void ZoneFocus::popUpMenu()
@@ -339,4 +354,9 @@ void ZoneFocus::pressZone(int index)
     if (index < 0 || index >= int(order.size()))
         return;
     guarded(m_ctx.dialogs, [&] { runZone(order[size_t(index)]); });
+}
+
+QWidget *ZoneFocus::frame() const
+{
+    return m_frame;
 }

@@ -28,7 +28,7 @@ public:
 
     // The first line of the focused zone's record, if a zone has the focus.
     std::optional<int> focusedZone() const;
-    ZoneFocusFrame *frame() const { return m_frame; }
+    QWidget *frame() const;
 
     // ZoneSource
     QString surfaceName() const override;

@@ -97,8 +97,8 @@ void AboutController::buildPanel()
     Shape2->setBrush(QColor(0x80, 0, 0));
 
     // The keys, under the separator and inside the oval.
-    Label_keys = transparentLabel(panel, "Label_keys", QRect(58, 340, 321, 160), KeyList::richText(),
-                                  pixelFont(10, false), Qt::lightGray);
+    Label_keys = transparentLabel(panel, "Label_keys", QRect(48, 340, 341, 170), KeyList::richText(),
+                                  pixelFont(9, false), Qt::lightGray);
     Label_keys->setTextFormat(Qt::RichText);
     Label_keys->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_keys->setAccessibleName(QStringLiteral("Keys"));

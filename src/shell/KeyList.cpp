@@ -8,21 +8,18 @@ namespace KeyList
 QList<Binding> bindings()
 {
     return {
-        {QStringLiteral("F1"), QStringLiteral("About panel on/off")},
-        {QStringLiteral("F11"), QStringLiteral("Full-screen picture on/off")},
+        {QStringLiteral("F1 / F11"), QStringLiteral("About panel / full-screen picture")},
         {QStringLiteral("Esc"), QStringLiteral("Leave full screen, end the slide show")},
-        {QStringLiteral("Alt+Left / Alt+Right"), QStringLiteral("Back / forward (also the mouse's side buttons)")},
-        {QStringLiteral("Ctrl+S"), QStringLiteral("Save the picture or the text on show")},
-        {QStringLiteral("Ctrl+Q"), QStringLiteral("Exit (asks about unsaved changes)")},
-        {QStringLiteral("+ / -"), QStringLiteral("Zoom in / out (picture; also with Ctrl)")},
-        {QStringLiteral("* , / or Ctrl+0"), QStringLiteral("Fit / actual size (picture)")},
-        {QStringLiteral("Enter, Backspace"), QStringLiteral("Open the entry, go up a folder (file list)")},
+        {QStringLiteral("Alt+Left / Alt+Right"), QStringLiteral("Back / forward (or the mouse's side buttons)")},
+        {QStringLiteral("Ctrl+S / Ctrl+Q"), QStringLiteral("Save / exit")},
+        {QStringLiteral("+ - * / Ctrl+0"), QStringLiteral("Zoom in, out, fit, 1:1 (picture; +/- also with Ctrl)")},
+        {QStringLiteral("Enter / Backspace"), QStringLiteral("Open the entry / up a folder (file list)")},
         {QStringLiteral("F5"), QStringLiteral("Refresh the file list")},
         {QStringLiteral("Menu / Shift+F10"), QStringLiteral("Context menu of the entry or zone")},
         {QStringLiteral("Tab / Shift+Tab"), QStringLiteral("Next / previous control or map zone")},
-        {QStringLiteral("Enter / Space"), QStringLiteral("Run the focused zone or button; Esc clears")},
-        {QStringLiteral("Arrows"), QStringLiteral("Move the zone (map editor; Shift: 10 px)")},
-        {QStringLiteral("Shift+Ctrl+Arrows"), QStringLiteral("Resize the zone (map editor)")},
+        {QStringLiteral("Enter / Space, Esc"), QStringLiteral("Run the zone or button, clear the zone")},
+        {QStringLiteral("Arrows (Shift: 10)"), QStringLiteral("Move the zone in the map editor")},
+        {QStringLiteral("Shift+Ctrl+Arrows"), QStringLiteral("Resize the zone in the map editor")},
     };
 }
 

@@ -3,7 +3,6 @@
 #include "browser/FileListController.h"
 #include "browser/HistoryController.h"
 #include "maps/ZoneFocus.h"
-#include "picture/PictureSaveController.h"
 #include "picture/SlideShowController.h"
 #include "picture/ZoomController.h"
 #include "picture/surface/PictureSurface.h"
@@ -85,11 +84,8 @@ bool KeyboardController::pictureShown() const
 
 void KeyboardController::save()
 {
-    TForm1 &f = m_form;
-    if (pictureShown())
-        f.pictureSave->SavePicture();
-    else
-        f.text->BitBtn4Click();
+    // The Save hot spot's action: the text or the picture on show.
+    m_form.text->BitBtn4Click();
 }
 
 void KeyboardController::escape()

@@ -30,7 +30,7 @@ public:
     bool fullScreen() const { return m_saved.has_value(); }
     // Esc: out of full screen, and the slide show ends.
     void escape();
-    // Ctrl+S: the picture's or the text's Save button, whichever is on show.
+    // Ctrl+S: the Save hot spot's action, for the text or the picture on show.
     void save();
 
     const QList<StripFocus *> &strips() const { return m_strips; }
