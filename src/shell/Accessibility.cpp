@@ -29,11 +29,17 @@ ZoneSource *sourceOf(const QWidget *surface)
 // A hot spot: a caption-less label that works as a button (the home-page line as a link).
 class HotSpotAccessible : public QAccessibleWidget {
 public:
-    explicit HotSpotAccessible(ClickLabel *label)
-        : QAccessibleWidget(label, label->objectName() == QLatin1String("Label4") ? QAccessible::Link
-                                                                                  : QAccessible::Button)
+    explicit HotSpotAccessible(ClickLabel *label) : QAccessibleWidget(label, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked()"));
+    }
+    // Read at each question: the interface may be made before the label gets its cursor.
+    bool isHotSpot() const { return widget()->cursor().shape() == Qt::PointingHandCursor; }
+    QAccessible::Role role() const override
+    {
+        if (!isHotSpot())
+            return QAccessible::StaticText;
+        return widget()->objectName() == QLatin1String("Label4") ? QAccessible::Link : QAccessible::Button;
     }
     QString text(QAccessible::Text t) const override
     {
@@ -45,13 +51,13 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
-        s.focusable = true;
+        s.focusable = isHotSpot();
         return s;
     }
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override { return isHotSpot() ? QStringList{pressAction()} : QStringList(); }
     void doAction(const QString &name) override
     {
-        if (name == pressAction())
+        if (name == pressAction() && isHotSpot())
             Q_EMIT static_cast<ClickLabel *>(widget())->clicked();
     }
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
@@ -208,9 +214,9 @@ private:
 
 QAccessibleInterface *factory(const QString &, QObject *object)
 {
-    if (auto *spot = qobject_cast<ClickLabel *>(object); spot && spot->cursor().shape() == Qt::PointingHandCursor)
+    if (auto *spot = qobject_cast<ClickLabel *>(object))
         return new HotSpotAccessible(spot);
-    if (auto *surface = qobject_cast<PictureSurface *>(object); surface && zoneSources().contains(surface))
+    if (auto *surface = qobject_cast<PictureSurface *>(object); surface && surface->objectName() == QLatin1String("Image1"))
         return new SurfaceAccessible(surface);
     return nullptr;
 }
@@ -248,6 +254,10 @@ void nameControls(QWidget *window)
         {"TrackBar1", "Slide show seconds"}, {"panelpicture", "Graphic"}, {"paneltext", "Text tools"},
         {"Panelhtml", "HTML"},         {"Panel_zoom", "Zoom"},        {"Panel3", "Window"},
         {"Panel_tool", "Tools"},       {"Panel4", "Show"},            {"Panel2", "About Glimmerdeck"},
+        // The filter buttons show only their colour; their menu entries say it.
+        {"SpeedButton1", "Show blue: other files"}, {"SpeedButton2", "Show green: pictures"},
+        {"SpeedButton3", "Show red: web pages"},    {"SpeedButton4", "Show executables"},
+        {"SpeedButton5", "Show all"},
     };
     for (const auto &n : named)
         for (QWidget *w : window->findChildren<QWidget *>(QString::fromLatin1(n.object)))
@@ -267,7 +277,7 @@ void nameControls(QWidget *window)
 
 void announceFocus(QWidget *widget, int child)
 {
-    if (!widget || !QAccessible::isActive())
+    if (!widget)
         return;
     QAccessibleEvent event(widget, QAccessible::Focus);
     if (child >= 0)
@@ -277,7 +287,7 @@ void announceFocus(QWidget *widget, int child)
 
 void announceChildren(QWidget *widget)
 {
-    if (!widget || !QAccessible::isActive())
+    if (!widget)
         return;
     QAccessibleEvent event(widget, QAccessible::ObjectReorder);
     QAccessible::updateAccessibility(&event);
