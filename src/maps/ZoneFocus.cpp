@@ -301,7 +301,8 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
 void ZoneFocus::placeFrame()
 {
     PictureSurface *surface = m_ctx.ui.Image1;
-    if (!valid() || !surface->hasFocus()) {
+    // The window's focus child, also while the window system has not activated it yet.
+    if (!valid() || surface->window()->focusWidget() != surface) {
         m_frame->hide();
         return;
     }
