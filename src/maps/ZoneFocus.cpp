@@ -117,7 +117,7 @@ bool ZoneFocus::eventFilter(QObject *watched, QEvent *event)
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
         // Coming back with Shift+Tab from what follows lands on the last zone.
         if (reason == Qt::BacktabFocusReason)
-            guarded(m_ctx.dialogs, [&] { step(false); });
+            guarded(m_ctx.dialogs, [&] { focusLast(); });
         placeFrame();
         break;
     }
@@ -189,16 +189,27 @@ bool ZoneFocus::keyPress(QKeyEvent *e)
 
 bool ZoneFocus::step(bool forward)
 {
+    // The walk is: the picture itself, its zones in reading order, then the next
+    // control; Shift+Tab walks it back.
+    if (!forward && !valid())
+        return false;
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
     const std::optional<int> next = ZoneOrder::step(order, valid() ? m_off : std::nullopt, forward);
     if (!next) {
-        // Past the last zone (or before the first) the keys go on to the next control.
-        if (valid())
-            clear();
-        return false;
+        if (!valid())
+            return false;
+        clear();
+        return !forward; // before the first zone: the picture itself
     }
     focusZone(*next);
     return true;
+}
+
+void ZoneFocus::focusLast()
+{
+    const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
+    if (!order.empty())
+        focusZone(order.back());
 }
 
 void ZoneFocus::focusZone(int off)

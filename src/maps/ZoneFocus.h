@@ -43,6 +43,7 @@ private:
     bool keyPress(QKeyEvent *e);
     bool step(bool forward);
     void focusZone(int off);
+    void focusLast();
     void clear();
     void runZone(int off);
     void popUpMenu();

@@ -37,7 +37,7 @@ QString plainText()
 
 QString richText()
 {
-    QString out = QStringLiteral("<table cellspacing=\"0\" cellpadding=\"0\">");
+    QString out = QStringLiteral("<table align=\"center\" cellspacing=\"0\" cellpadding=\"0\">");
     for (const Binding &b : bindings())
         out += QStringLiteral("<tr><td style=\"padding-right:6px\"><b>%1</b></td><td>%2</td></tr>")
                    .arg(b.keys.toHtmlEscaped(), b.action.toHtmlEscaped());

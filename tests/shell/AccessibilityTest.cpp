@@ -192,8 +192,11 @@ TEST_F(AccessibilityTest, TheFocusedZoneIsTheFocusedChild)
     key(Qt::Key_Escape);
     for (int i = 0; i < surface->childCount(); ++i)
         EXPECT_FALSE(surface->child(i)->state().focused) << i;
+    // Coming back with Shift+Tab from the control after the picture: the last zone.
+    f->panelpicture->setFocus(Qt::TabFocusReason);
     key(Qt::Key_Backtab);
-    EXPECT_TRUE(surface->child(2)->state().focused) << "Shift+Tab from the picture itself: the last zone";
+    ASSERT_EQ(QApplication::focusWidget(), f->Image1);
+    EXPECT_TRUE(surface->child(2)->state().focused);
     f->fileList->ListView1->setFocus();
     EXPECT_FALSE(surface->child(2)->state().focused) << "a zone is focused only while the picture is";
 }

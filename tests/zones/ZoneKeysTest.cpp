@@ -166,6 +166,14 @@ TEST_F(ZoneKeysTest, TabWalksTheZonesInReadingOrderShowingWhatHoverShows)
     }
     key(Qt::Key_Backtab);
     EXPECT_EQ(f->zoneFocus->focusedZone(), 28);
+    key(Qt::Key_Backtab);
+    key(Qt::Key_Backtab);
+    EXPECT_FALSE(f->zoneFocus->focusedZone()) << "before the first zone: the picture itself";
+    EXPECT_TRUE(f->Image1->hasFocus());
+    EXPECT_FALSE(f->Edit1->isHidden());
+    key(Qt::Key_Tab);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 28);
     key(Qt::Key_Escape);
     EXPECT_FALSE(f->zoneFocus->focusedZone());
     EXPECT_TRUE(frame()->isHidden());
@@ -184,6 +192,10 @@ TEST_F(ZoneKeysTest, TabWalksTheZonesInReadingOrderShowingWhatHoverShows)
     key(Qt::Key_Backtab);
     EXPECT_TRUE(f->Image1->hasFocus());
     EXPECT_EQ(f->zoneFocus->focusedZone(), 9);
+    // From the picture itself Shift+Tab goes back to the control before it.
+    key(Qt::Key_Escape);
+    key(Qt::Key_Backtab);
+    EXPECT_FALSE(f->Image1->hasFocus());
 }
 
 TEST_F(ZoneKeysTest, EnterAndSpaceAreAClickOnTheFocusedZone)
