@@ -372,6 +372,10 @@ TEST_F(KeyboardTest, TheTextSurfaceAndTheFileNameLineKeepTheirKeys)
     EXPECT_EQ(text->textCursor().positionInBlock(), 0);
     EXPECT_TRUE(text->hasFocus());
     EXPECT_EQ(f->st.cur_path, folder);
+    // A key the text has no use for still reaches the window: Ctrl+S saves the text.
+    dialogs.expect(ScriptedDialogs::Kind::Question, QStringLiteral("Save file :  m.txt"), Dialogs::Answer::Cancel);
+    key(Qt::Key_S, Qt::ControlModifier);
+    EXPECT_TRUE(text->hasFocus());
     f->setTextModified(false);
 }
 
