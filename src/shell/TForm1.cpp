@@ -8,6 +8,7 @@
 #include "core/FileName.h"
 #include "maps/MapEditorController.h"
 #include "maps/MapViewController.h"
+#include "maps/ZoneFocus.h"
 #include "picture/BackgroundController.h"
 #include "picture/PictureSaveController.h"
 #include "picture/SlideShowController.h"
@@ -76,6 +77,12 @@ void TForm1::setStartFocus()
 
 TForm1::~TForm1()
 {
+    // These watch surfaces that still send events while they are taken down, after
+    // the program state is gone: they go first.
+    delete keys;
+    keys = nullptr;
+    delete zoneFocus;
+    zoneFocus = nullptr;
     if (m_hookInstalled)
         qApp->removeEventFilter(this);
 }
