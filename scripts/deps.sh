@@ -14,6 +14,8 @@ if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
                xvfb xauth xdotool xclip poppler-utils libjpeg-turbo-progs python3 pandoc clang-14
                dbus libglib2.0-bin gsettings-desktop-schemas
                tidy chromium)
+    # The screen-reader check reads the window through AT-SPI.
+    packages+=(at-spi2-core python3-pyatspi)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(libclang-rt-14-dev)

@@ -498,10 +498,11 @@ void FileListController::connectHandlers()
     });
     ListView1->viewport()->installEventFilter(events);
     auto *keys = new ListEvents(this, [this](QEvent *e) {
-        if (e->type() != QEvent::KeyPress)
+        if (e->type() != QEvent::KeyPress || m_forwardingKey)
             return false;
         bool handled = false;
-        guarded(m_ctx.dialogs, [&] { handled = ListView1KeyDown(static_cast<QKeyEvent *>(e)->key()); });
+        auto *ke = static_cast<QKeyEvent *>(e);
+        guarded(m_ctx.dialogs, [&] { handled = ListView1KeyDown(ke->key()) || ListView1MoreKeys(ke); });
         return handled;
     });
     ListView1->installEventFilter(keys);

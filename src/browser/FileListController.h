@@ -16,6 +16,7 @@ class FolderListing;
 class PictureBox;
 class QAction;
 class QComboBox;
+class QKeyEvent;
 class QListView;
 class QMenu;
 class QToolButton;
@@ -89,6 +90,9 @@ public:
     void ListView1MouseUp(Qt::MouseButton button);
     // True when the key was acted on (the list then does not move its selection again).
     bool ListView1KeyDown(int key);
+    // The keys after the modified-text check that are not Up or Down: Enter,
+    // Backspace, Menu and Shift+F10, F5, Home, End, PgUp and PgDn. True when acted on.
+    bool ListView1MoreKeys(QKeyEvent *e);
     void Label10Click();
     void FolderUp();
 
@@ -111,10 +115,15 @@ private:
     QString entryFullPath(int row) const;
     void showTopLevel();
     void restoreSelection(int row);
+    static bool isJumpKey(int key);
+    void popUpMenuAtSelection();
+    void refreshKeepingSelection();
+    void jumpAndShow(QKeyEvent *e);
 
     FormContext m_ctx;
     std::unique_ptr<FolderListing> m_listing;
     bool m_releaseEndsDoubleClick = false;
+    bool m_forwardingKey = false; // a jump key sent on to the list itself
     // The selected row before the last press in the list, until a click uses it.
     std::optional<int> m_rowBeforePress;
     QStringList m_topLevelPaths; // the folder of each volume entry of the top-level view

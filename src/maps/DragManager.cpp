@@ -94,6 +94,13 @@ bool DragManager::eventFilter(QObject *watched, QEvent *event)
     if (!m_dragged)
         return QObject::eventFilter(watched, event);
     switch (event->type()) {
+    case QEvent::ShortcutOverride:
+        // Esc belongs to the drag while it lasts, not to the window's shortcut.
+        if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+            event->accept();
+            return true;
+        }
+        break;
     case QEvent::KeyPress:
         if (static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
             stop();

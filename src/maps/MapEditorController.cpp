@@ -187,6 +187,7 @@ void MapEditorController::leaveMapEditing()
     m_ctx.ui.Image1->setCursor(Qt::ArrowCursor);
     // The record a file question waited for belongs to the map being left.
     m_pending.reset();
+    Q_EMIT mapLeft();
 }
 
 void MapEditorController::popUpMapMenu(QPoint global)

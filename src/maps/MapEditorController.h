@@ -94,6 +94,8 @@ public:
 Q_SIGNALS:
     // The picture surface itself is being dragged, or no longer.
     void surfaceDragged(bool dragged);
+    // A file is being shown: what the map on show had selected is left behind.
+    void mapLeft();
 
 private:
     bool Panel_mainDragOver(QWidget *sender, QWidget *dragged, QPoint p);

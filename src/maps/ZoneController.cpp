@@ -115,22 +115,51 @@ void ZoneController::Image1MouseMove(Qt::KeyboardModifiers shift, int x, int y)
         followToolTip(QString(), QRect(), QPoint(x, y));
         return;
     }
-    ui.Shape1->setGeometry(surface->x() + hit->shown.x(), surface->y() + hit->shown.y(), hit->shown.width(),
-                           hit->shown.height());
-    if (m_ctx.routines.editorOn())
-        ui.Shape1->show();
-    else
-        surface->setCursor(Qt::PointingHandCursor);
-    st.zone_off = hit->off;
-    st.zone_kind = HimFormat::field(st.him_list, hit->off, HimFormat::Kind);
-    st.zone_cmd = HimFormat::field(st.him_list, hit->off, HimFormat::Command);
-    const QString text = HimFormat::field(st.him_list, hit->off, HimFormat::Text);
-    ui.Label_state->setText(text);
-    ui.Edit1->hide();
+    const QString text = showHit(hit->off, hit->shown);
     // The hint pops up when any zone hit is not a text zone, even if a text zone
     // later in the file wins the overlap.
     surface->setToolTip(hit->hint ? text : QString());
     followToolTip(surface->toolTip(), hit->shown, QPoint(x, y));
+}
+
+QString ZoneController::showHit(int off, const QRect &shown)
+{
+    ProgramState &st = m_ctx.st;
+    const FormSurfaces &ui = m_ctx.ui;
+    PictureSurface *surface = ui.Image1;
+    ui.Shape1->setGeometry(surface->x() + shown.x(), surface->y() + shown.y(), shown.width(), shown.height());
+    if (m_ctx.routines.editorOn())
+        ui.Shape1->show();
+    else
+        surface->setCursor(Qt::PointingHandCursor);
+    st.zone_off = off;
+    st.zone_kind = HimFormat::field(st.him_list, off, HimFormat::Kind);
+    st.zone_cmd = HimFormat::field(st.him_list, off, HimFormat::Command);
+    const QString text = HimFormat::field(st.him_list, off, HimFormat::Text);
+    ui.Label_state->setText(text);
+    ui.Edit1->hide();
+    return text;
+}
+
+bool ZoneController::hoverZone(int off)
+{
+    ProgramState &st = m_ctx.st;
+    PictureSurface *surface = m_ctx.ui.Image1;
+    const int pictureWidth = surface->picture().size().width();
+    if (pictureWidth > 0)
+        st.zoom_k = double(surface->width()) / pictureWidth;
+    const std::optional<QRect> shown = ZoneHitTest::shownRect(st.him_list, off, st.zoom_k);
+    if (!shown)
+        return false;
+    // As a pointer move onto the zone: nothing else stays armed first.
+    st.zone_kind.clear();
+    st.zone_cmd.clear();
+    if (!isToolCursor(surface->cursor().shape()))
+        surface->setCursor(Qt::ArrowCursor);
+    m_ctx.ui.Shape1->hide();
+    const QString text = showHit(off, *shown);
+    surface->setToolTip(HimFormat::field(st.him_list, off, HimFormat::Kind) == QLatin1String("t1") ? QString() : text);
+    return true;
 }
 
 void ZoneController::Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y)

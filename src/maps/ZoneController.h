@@ -22,6 +22,11 @@ public:
     // A button was released over the surface.
     void Image1MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
 
+    // What a pointer coming to rest on the zone at off does (the frame, the hand,
+    // the armed command and the status text), for the keyboard's focused zone.
+    // False when the record has no place to be shown at.
+    bool hoverZone(int off);
+
     // Runs a zone's command: a built-in word, a program or web address to start,
     // or a document to show in the viewer.
     void runCommand(const QString &command);
@@ -36,6 +41,8 @@ protected:
 
 private:
     void popUpMapMenu(int x, int y);
+    // The hit steps for the record at off shown at `shown`; gives the zone's text.
+    QString showHit(int off, const QRect &shown);
     void followToolTip(const QString &text, const QRect &zone, QPoint at);
 
     FormContext m_ctx;

@@ -9,6 +9,7 @@
 #include "platform/SettingsReader.h"
 #include "shell/Artwork.h"
 #include "shell/Guard.h"
+#include "shell/KeyList.h"
 #include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 
@@ -94,6 +95,13 @@ void AboutController::buildPanel()
     Shape2 = named(new ShapeControl(ShapeControl::Rectangle, panel), "Shape2", QRect(22, 332, 397, 3));
     Shape2->setPen(Qt::NoPen);
     Shape2->setBrush(QColor(0x80, 0, 0));
+
+    // The keys, under the separator and inside the oval.
+    Label_keys = transparentLabel(panel, "Label_keys", QRect(48, 340, 341, 170), KeyList::richText(),
+                                  pixelFont(9, false), Qt::lightGray);
+    Label_keys->setTextFormat(Qt::RichText);
+    Label_keys->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    Label_keys->setAccessibleName(QStringLiteral("Keys"));
 }
 
 void AboutController::connectHandlers()

@@ -27,6 +27,7 @@ public:
     QLabel *Label8 = nullptr;
     ClickLabel *Label4 = nullptr; // the home page
     ShapeControl *Shape2 = nullptr;
+    QLabel *Label_keys = nullptr; // the program's keys
 
     // On the picture strip.
     QCheckBox *CheckBox1 = nullptr; // "Use logo"

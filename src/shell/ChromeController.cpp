@@ -285,8 +285,13 @@ void ChromeController::connectHandlers()
         {Label_save, QStringLiteral("Save...")},
         {Label10, QStringLiteral("Top level")},
     };
-    for (const auto &h : hints)
+    for (const auto &h : hints) {
+        // What the status line says is also what a screen reader calls it.
+        h.spot->setAccessibleName(h.text);
         connectGuarded(h.spot, &ClickLabel::mouseMoved, this, d, [this, text = h.text] { setStatus(text); });
+    }
+    Labelback->setAccessibleName(QStringLiteral("Back"));
+    Labelforward->setAccessibleName(QStringLiteral("Forward"));
     connectGuarded(Labelback, &ClickLabel::mouseMoved, this, d, [this] {
         setStatus(QStringLiteral("Back"));
         Imageback->show();

@@ -8,6 +8,7 @@
 #include "core/FileName.h"
 #include "maps/MapEditorController.h"
 #include "maps/MapViewController.h"
+#include "maps/ZoneFocus.h"
 #include "picture/BackgroundController.h"
 #include "picture/PictureSaveController.h"
 #include "picture/SlideShowController.h"
@@ -15,6 +16,8 @@
 #include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
 #include "shell/AboutController.h"
+#include "shell/Accessibility.h"
+#include "shell/KeyboardController.h"
 #include "shell/ChromeController.h"
 #include "shell/Guard.h"
 #include "shell/controls/AlignLayout.h"
@@ -38,9 +41,12 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options)),
       m_context{st, m_platform, m_dialogs, *this, *this, m_options.fileArgument}
 {
+    Accessibility::install();
     buildContainers();
     buildControllers();
     connectAcrossSubsystems();
+    keys = new KeyboardController(*this);
+    Accessibility::nameControls(this);
     chrome->Timer1->start();
     setMinimumSize(156, 104);
     guarded(m_dialogs, [this] { FormCreate(); });
@@ -71,6 +77,12 @@ void TForm1::setStartFocus()
 
 TForm1::~TForm1()
 {
+    // These watch surfaces that still send events while they are taken down, after
+    // the program state is gone: they go first.
+    delete keys;
+    keys = nullptr;
+    delete zoneFocus;
+    zoneFocus = nullptr;
     if (m_hookInstalled)
         qApp->removeEventFilter(this);
 }

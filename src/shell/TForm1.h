@@ -13,6 +13,7 @@ class ChromeController;
 class FileListController;
 class FileOpsController;
 class HistoryController;
+class KeyboardController;
 class MapEditorController;
 class MapViewController;
 class OpenDispatcher;
@@ -23,6 +24,7 @@ class TextController;
 class TransformController;
 class WebPageView;
 class ZoneController;
+class ZoneFocus;
 class ZoomController;
 
 // What the program was started with.
@@ -55,6 +57,7 @@ public:
     MapViewController *mapView = nullptr;
     MapEditorController *mapEditor = nullptr;
     ZoneController *zones = nullptr;
+    ZoneFocus *zoneFocus = nullptr;
     ZoomController *zoom = nullptr;
     BackgroundController *background = nullptr;
     PictureToolsController *pictureTools = nullptr;
@@ -62,6 +65,8 @@ public:
     PictureSaveController *pictureSave = nullptr;
     SlideShowController *slideShow = nullptr;
     FileOpsController *fileOps = nullptr;
+    // The window's keys and the Tab order.
+    KeyboardController *keys = nullptr;
 
     // Start-up and closing.
     void FormCreate();

@@ -9,6 +9,7 @@
 #include "maps/MapEditorController.h"
 #include "maps/MapViewController.h"
 #include "maps/ZoneController.h"
+#include "maps/ZoneFocus.h"
 #include "picture/BackgroundController.h"
 #include "picture/PictureSaveController.h"
 #include "picture/PictureToolsController.h"
@@ -184,6 +185,7 @@ void TForm1::buildControllers()
     mapEditor = new MapEditorController(ctx, *mapView, this);
     zoom = new ZoomController(ctx, this);
     zones = new ZoneController(ctx, this);
+    zoneFocus = new ZoneFocus(ctx, *zones, *mapEditor, this);
     connect(mapEditor, &MapEditorController::surfaceDragged, zones, &ZoneController::setSurfaceDragged);
     slideShow = new SlideShowController(ctx, *fileList, this);
     pictureTools = new PictureToolsController(ctx, *fileList, this);
