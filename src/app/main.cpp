@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
 #include "shell/ProgramStyle.h"
@@ -13,6 +14,11 @@
 
 int main(int argc, char **argv)
 {
+    const QStringList arguments = CommandLine::fromArgv(argc, argv);
+    const CommandLine::Parsed commandLine = CommandLine::parse(arguments);
+    if (const auto exitCode = CommandLine::answer(commandLine, arguments.value(0)))
+        return *exitCode;
+
     QApplication app(argc, argv);
     ProgramStyle::apply();
     LinuxPlatform platform;
@@ -21,9 +27,7 @@ int main(int argc, char **argv)
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
 
     StartOptions options;
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        options.fileArgument = args.at(1);
+    options.fileArgument = commandLine.file;
 
     // Installed before the window is built, so that a signal during start-up is not fatal.
     Termination termination;

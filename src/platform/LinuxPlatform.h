@@ -14,6 +14,8 @@ public:
     QString settingsFile() const override;
     SettingsKey openSettings() const override;
     QString programFolder() const override;
+    QStringList dataFolders() const override;
+    QString firstFolder() const override;
     bool clientPlacementAllowed() const override;
     void openDocument(const QString &target) override;
     void startFile(const QString &path) override;

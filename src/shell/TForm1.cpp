@@ -24,6 +24,10 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
+#include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
@@ -32,7 +36,27 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <functional>
+
 FormRoutines::~FormRoutines() = default;
+
+namespace
+{
+
+// Drops are taken from the start, whether or not the window was ever activated.
+class DropFilter final : public QObject
+{
+public:
+    DropFilter(QObject *parent, std::function<bool(QObject *, QEvent *)> take) : QObject(parent), m_take(std::move(take))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_take(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_take;
+};
+
+} // namespace
 
 TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent)
     : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options)),
@@ -43,6 +67,8 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     connectAcrossSubsystems();
     chrome->Timer1->start();
     setMinimumSize(156, 104);
+    setAcceptDrops(true);
+    qApp->installEventFilter(new DropFilter(this, [this](QObject *w, QEvent *e) { return dropOfFiles(w, e); }));
     guarded(m_dialogs, [this] { FormCreate(); });
     setStartFocus();
 }
@@ -94,7 +120,12 @@ void TForm1::FormCreate()
 
     st.editor_font = RichEdit1->font();
 
-    if (!m_options.fileArgument.isEmpty()) {
+    // A folder is what a file manager's "Open with" also passes: it is listed, nothing shown.
+    // A link to a folder counts as the folder here, as in a file manager.
+    const bool folderArgument = !m_options.fileArgument.isEmpty() && QFileInfo(m_options.fileArgument).isDir();
+    if (folderArgument)
+        st.cur_path = asFolder(QDir::cleanPath(QFileInfo(m_options.fileArgument).absoluteFilePath()));
+    if (!m_options.fileArgument.isEmpty() && !folderArgument) {
         // A relative argument names a file in the folder the program was started from.
         const QString path = QFileInfo(m_options.fileArgument).absoluteFilePath();
         st.cur_path = folderPart(path);
@@ -110,6 +141,37 @@ void TForm1::FormCreate()
         st.view_kind = ViewKind::StartPanel;
     }
     setWindowTitle(st.cur_path);
+}
+
+// Before the hook is installed (and on the window's own surface) drops arrive here.
+void TForm1::dragEnterEvent(QDragEnterEvent *e)
+{
+    dropOfFiles(this, e);
+}
+
+void TForm1::dragMoveEvent(QDragMoveEvent *e)
+{
+    dropOfFiles(this, e);
+}
+
+void TForm1::dropEvent(QDropEvent *e)
+{
+    dropOfFiles(this, e);
+}
+
+QString TForm1::asFolder(const QString &path)
+{
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QString TForm1::firstDroppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            return QDir::cleanPath(FileName::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8())));
+    return QString();
 }
 
 void TForm1::FormActivate()
@@ -140,10 +202,32 @@ bool TForm1::isWithin(QObject *watched, QWidget *area) const
     return w && (w == area || area->isAncestorOf(w));
 }
 
+
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     AppMessage(watched, event);
     return false; // every message goes on to be processed normally
+}
+
+bool TForm1::dropOfFiles(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return false;
+    // Files from a file manager, wherever they are dropped on the window (the text and web
+    // surfaces would otherwise take them as text or as a page to load).
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QString first = firstDroppedFile(drop->mimeData());
+    if (first.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        guarded(m_dialogs, [this, first] { fileList->openDropped(first); });
+    return true;
 }
 
 void TForm1::AppMessage(QObject *watched, QEvent *event)

@@ -24,6 +24,7 @@ class TransformController;
 class WebPageView;
 class ZoneController;
 class ZoomController;
+class QMimeData;
 
 // What the program was started with.
 struct StartOptions {
@@ -124,6 +125,9 @@ protected:
     void showEvent(QShowEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
+    void dragEnterEvent(QDragEnterEvent *e) override;
+    void dragMoveEvent(QDragMoveEvent *e) override;
+    void dropEvent(QDropEvent *e) override;
 
 private:
     void buildContainers();
@@ -131,6 +135,10 @@ private:
     void connectAcrossSubsystems();
     void setStartFocus();
     void AppMessage(QObject *watched, QEvent *event);
+    // Files dropped anywhere on the window: the first local one is shown as if clicked.
+    bool dropOfFiles(QObject *watched, QEvent *event);
+    static QString firstDroppedFile(const QMimeData *data);
+    static QString asFolder(const QString &path);
     void FormClose();
     bool isWithin(QObject *watched, QWidget *area) const;
 

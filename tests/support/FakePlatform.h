@@ -24,6 +24,8 @@ public:
     QString settingsFile() const override { return m_settings; }
     SettingsKey openSettings() const override { return SettingsKey(m_settings); }
     QString programFolder() const override { return m_program; }
+    QStringList dataFolders() const override { return data.isEmpty() ? QStringList{m_program} : data; }
+    QString firstFolder() const override { return first.isEmpty() ? m_program : first; }
     bool clientPlacementAllowed() const override { return clientPlacement; }
     void openDocument(const QString &target) override { opened.append(target); }
     void startFile(const QString &path) override { started.append(path); }
@@ -74,6 +76,8 @@ public:
     void removeFile(const QString &path) override { files.removeFile(path); }
 
     bool clientPlacement = true;
+    QStringList data;   // dataFolders(); the program folder alone when empty
+    QString first;      // firstFolder(); the program folder when empty
     QStringList opened;
     QStringList started;
     QList<SessionEnd> sessionEnds;
