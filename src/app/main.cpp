@@ -25,6 +25,8 @@ int main(int argc, char **argv)
     QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));
     QApplication::setApplicationDisplayName(QStringLiteral("Glimmerdeck"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
+    // The desktop entry the window belongs to (its application id on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(GLIMMER_APP_ID));
 
     StartOptions options;
     options.fileArgument = commandLine.file;
