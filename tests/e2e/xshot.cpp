@@ -6,6 +6,8 @@
 // not that colour (within the tolerance), e.g. a window on a plain background, optionally
 // within the top left W x H only:
 //   xshot --file shot.png [--bbox-not=#rrggbb[,WxH]] [probes ...]
+// --sharp-edge=x,y,w,h checks that the region holds an edge drawn at the screen's own
+// resolution (see below).
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
@@ -84,6 +86,24 @@ int main(int argc, char **argv)
             const auto [x, w] = span(columns);
             const auto [y, h] = span(rows);
             std::printf("%d %d %d %d\n", x, y, w, h);
+            continue;
+        }
+        if (arg.startsWith(QLatin1String("--sharp-edge="))) {
+            // A glyph drawn at the device's resolution: somewhere in the region a dark and a
+            // light pixel stand side by side, the left one at an even x. A picture drawn at half
+            // the resolution and scaled up has no such pair: blurred, its edges take more than
+            // one pixel; doubled, every pair from an even x is one colour.
+            const QStringList r = arg.mid(13).split(u',');
+            const QRect region(r.value(0).toInt(), r.value(1).toInt(), r.value(2).toInt(), r.value(3).toInt());
+            int found = 0;
+            for (int y = region.top(); y <= region.bottom(); ++y)
+                for (int x = region.left() & ~1; x < region.right(); x += 2)
+                    if (std::abs(qGray(shot.pixel(x, y)) - qGray(shot.pixel(x + 1, y))) > 180)
+                        ++found;
+            if (found == 0) {
+                std::fprintf(stderr, "no sharp edge in %s\n", qPrintable(arg.mid(13)));
+                ++failures;
+            }
             continue;
         }
         const auto m = probe.match(arg);
