@@ -22,3 +22,25 @@ eval "$(xdotool getwindowgeometry --shell "$win")"
 echo "scale 2: sharp glyphs: ok"
 kill -TERM $pid
 wait $pid
+
+# A map with an icon zone: the icon is drawn at the screen's resolution, not scaled up.
+python3 - "$home" <<'PY'
+import sys
+from e2e_files import bmp, him, record
+d = sys.argv[1]
+bmp(d + "/desk.bmp", 200, 150, (0, 0, 0))
+open(d + "/notes.txt", "w").write("notes\n")
+him(d + "/desk.him", ["1", "10", "10", "200", "150", "0", "", "", ""], [
+    record(100, 40, 32, 32, d + "/notes.txt", d, "notes", "b1", d + "/notes.txt", "", "MS Sans Serif", 8, "n",
+           0, 255, 0, 0, 0, 0)])
+PY
+"$app" "$home/desk.bmp" &
+pid=$!
+timeout 30 xdotool search --sync --onlyvisible --class glimmerdeck >/dev/null
+sleep 1.5
+# The surface at 10,10 of the display area, the icon at 100,40 of the picture: 220,100 on
+# the screen, 64 x 64 device pixels.
+"$shot" "$out/hidpi_map.png" --sharp-edge=220,100,64,64
+echo "scale 2: sharp icon zone: ok"
+kill -TERM $pid
+wait $pid

@@ -55,6 +55,10 @@ public:
     QSet<QString> hiddenNames(const QString &folder) const override { return folders.hiddenNames(folder); }
     void hideFile(const QString &folder, const QString &name) override { folders.hideFile(folder, name); }
     QImage associatedIcon(const QString &path) const override { return icons.associatedIcon(path); }
+    QImage associatedIconAt(const QString &path, qreal devicePixelRatio) const override
+    {
+        return icons.associatedIconAt(path, devicePixelRatio);
+    }
 
     // File operations act on the disk (window tests build real folders); trashing
     // in a folder of `trashless` finds no trash, as on a volume without one.
