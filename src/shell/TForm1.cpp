@@ -24,16 +24,16 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDropEvent>
-#include <QMimeData>
-#include <QUrl>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QTextEdit>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
 #include <functional>
@@ -67,6 +67,7 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     connectAcrossSubsystems();
     chrome->Timer1->start();
     setMinimumSize(156, 104);
+    // Files dropped anywhere on the window, taken before any child sees them.
     setAcceptDrops(true);
     qApp->installEventFilter(new DropFilter(this, [this](QObject *w, QEvent *e) { return dropOfFiles(w, e); }));
     guarded(m_dialogs, [this] { FormCreate(); });
@@ -143,22 +144,6 @@ void TForm1::FormCreate()
     setWindowTitle(st.cur_path);
 }
 
-// Before the hook is installed (and on the window's own surface) drops arrive here.
-void TForm1::dragEnterEvent(QDragEnterEvent *e)
-{
-    dropOfFiles(this, e);
-}
-
-void TForm1::dragMoveEvent(QDragMoveEvent *e)
-{
-    dropOfFiles(this, e);
-}
-
-void TForm1::dropEvent(QDropEvent *e)
-{
-    dropOfFiles(this, e);
-}
-
 QString TForm1::asFolder(const QString &path)
 {
     return path.endsWith(u'/') ? path : path + u'/';
@@ -170,7 +155,9 @@ QString TForm1::firstDroppedFile(const QMimeData *data)
         return QString();
     for (const QUrl &url : data->urls())
         if (url.isLocalFile() && !url.toLocalFile().isEmpty())
-            return QDir::cleanPath(FileName::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8())));
+            // The name's own bytes, also where they are not UTF-8.
+            return QDir::cleanPath(
+                FileName::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8())));
     return QString();
 }
 
@@ -201,7 +188,6 @@ bool TForm1::isWithin(QObject *watched, QWidget *area) const
     auto *w = qobject_cast<QWidget *>(watched);
     return w && (w == area || area->isAncestorOf(w));
 }
-
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
