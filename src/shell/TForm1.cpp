@@ -69,7 +69,8 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     setMinimumSize(156, 104);
     // Files dropped anywhere on the window, taken before any child sees them.
     setAcceptDrops(true);
-    qApp->installEventFilter(new DropFilter(this, [this](QObject *w, QEvent *e) { return dropOfFiles(w, e); }));
+    m_dropFilter = new DropFilter(this, [this](QObject *w, QEvent *e) { return dropOfFiles(w, e); });
+    qApp->installEventFilter(m_dropFilter);
     guarded(m_dialogs, [this] { FormCreate(); });
     setStartFocus();
 }
@@ -98,6 +99,8 @@ void TForm1::setStartFocus()
 
 TForm1::~TForm1()
 {
+    // Before the children go: their removal passes the application's filters.
+    delete m_dropFilter;
     if (m_hookInstalled)
         qApp->removeEventFilter(this);
 }

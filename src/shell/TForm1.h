@@ -147,6 +147,7 @@ private:
     AlignLayout *m_mainLayout = nullptr;
     AlignLayout *m_sideLayout = nullptr;
     bool m_hookInstalled = false;
+    QObject *m_dropFilter = nullptr;
     QString m_codePageSetting; // "codepages": empty for the language's pair, or "866/1251" and the like
     QVariantMap m_unreadSettings; // settings that could not be read at start, with the values used instead
 };
