@@ -32,7 +32,9 @@ case "${1:-}" in
         exit 2
         ;;
 esac
-jobs=$(nproc)
+# Every core unless CMAKE_BUILD_PARALLEL_LEVEL (build) or CTEST_PARALLEL_LEVEL (tests) says otherwise.
+build_jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+test_jobs=${CTEST_PARALLEL_LEVEL:-$(nproc)}
 cmake -S "$top" -B "$dir" -G Ninja -DBUILD_TESTING=ON "${flags[@]}" >/dev/null
-cmake --build "$dir" -j "$jobs"
-ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 600
+cmake --build "$dir" -j "$build_jobs"
+ctest --test-dir "$dir" -j "$test_jobs" --output-on-failure --timeout 600

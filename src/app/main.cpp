@@ -1,6 +1,8 @@
+#include "app/CommandLine.h"
 #include "maps/HtmlExport.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
+#include "shell/KeyList.h"
 #include "shell/ProgramStyle.h"
 #include "shell/QtDialogs.h"
 #include "shell/TForm1.h"
@@ -12,22 +14,41 @@
 #include <QSessionManager>
 #endif
 
+namespace {
+
+// The keys, for --help.
+QList<CommandLine::HelpSection> keySection()
+{
+    CommandLine::HelpSection keys{QStringLiteral("Keys"), {}};
+    for (const KeyList::Binding &b : KeyList::bindings())
+        keys.rows.append({b.keys, b.action});
+    return {keys};
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    const QStringList arguments = CommandLine::fromArgv(argc, argv);
+    const CommandLine::Parsed commandLine = CommandLine::parse(arguments);
+    if (const auto exitCode = CommandLine::answer(commandLine, arguments.value(0), keySection()))
+        return *exitCode;
     // Exporting a map as a web page needs no window.
-    if (HtmlExport::wantsExportHtml(argc, argv))
-        return HtmlExport::exportHtmlMain(argc, argv);
+    if (const auto exportValues = commandLine.options.constFind(QStringLiteral("export-html"));
+        exportValues != commandLine.options.constEnd())
+        return HtmlExport::exportHtmlMain(argc, argv, *exportValues);
+
     QApplication app(argc, argv);
     ProgramStyle::apply();
     LinuxPlatform platform;
     QApplication::setApplicationName(QStringLiteral("Glimmerdeck"));
     QApplication::setApplicationDisplayName(QStringLiteral("Glimmerdeck"));
     QApplication::setOrganizationName(QStringLiteral("Kestrova"));
+    // The desktop entry the window belongs to (its application id on Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral(GLIMMER_APP_ID));
 
     StartOptions options;
-    const QStringList args = QApplication::arguments();
-    if (args.size() > 1)
-        options.fileArgument = args.at(1);
+    options.fileArgument = commandLine.file;
 
     // Installed before the window is built, so that a signal during start-up is not fatal.
     Termination termination;

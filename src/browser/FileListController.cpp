@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
@@ -352,6 +353,40 @@ void FileListController::ListView1Click()
     if (!st.hist_view)
         r.AddToHistory();
     if (entry.kind != KindPicture)
+        r.stopSlideShow();
+    r.ShowFile();
+}
+
+void FileListController::openDropped(const QString &path)
+{
+    ProgramState &st = m_ctx.st;
+    FormRoutines &r = m_ctx.routines;
+    st.html_source = false;
+    if (QFileInfo(path).isDir()) {
+        st.cur_path = path.endsWith(u'/') ? path : path + u'/';
+        FillFileList();
+        return;
+    }
+    // The text on show is offered for saving before the list moves to another folder.
+    if (!r.mayLeaveText())
+        return;
+    const qsizetype slash = path.lastIndexOf(u'/');
+    st.cur_path = path.left(slash + 1);
+    FillFileList();
+    const QString name = path.mid(slash + 1);
+    // Shown even when the filter leaves it out of the list.
+    int kind = fileKind(name);
+    for (int row = 0; row < fileListModel->rowCount(); ++row) {
+        if (fileListModel->entry(row).caption == name) {
+            selectRow(row);
+            kind = fileListModel->entry(row).kind;
+            break;
+        }
+    }
+    st.cur_file = name;
+    if (!st.hist_view)
+        r.AddToHistory();
+    if (kind != KindPicture)
         r.stopSlideShow();
     r.ShowFile();
 }

@@ -85,6 +85,9 @@ public:
     void Executable1Click();
 
     void ListView1Click();
+    // A file dropped on the window is shown as if it were clicked in the list: its folder
+    // becomes the listed folder first. A dropped folder is listed.
+    void openDropped(const QString &path);
     void ListView1DblClick();
     void ListView1MouseDown(Qt::MouseButton button, QPoint at);
     void ListView1MouseUp(Qt::MouseButton button);

@@ -129,9 +129,8 @@ constexpr int maxPages = 200;
 // QCoreApplication::arguments() gives them. Prints the pages written; gives the exit
 // status (0 done, 1 failed, 2 wrong arguments). Needs a QGuiApplication for fonts.
 int runExportHtml(const QStringList &args);
-// True when the command line asks for it; exportHtmlMain makes the application without
-// a window (offscreen unless a platform is set) and runs it.
-bool wantsExportHtml(int argc, char **argv);
-int exportHtmlMain(int &argc, char **argv);
+// Makes the application without a window (offscreen unless a platform is set) and runs the
+// export of values (PICTURE [OUT.html], as the command line's parser read them).
+int exportHtmlMain(int &argc, char **argv, const QStringList &values);
 
 } // namespace HtmlExport

@@ -12,7 +12,6 @@
 #include <QLocale>
 
 #include <cstdio>
-#include <cstring>
 
 namespace HtmlExport
 {
@@ -30,22 +29,14 @@ void say(FILE *to, const QString &text)
 
 } // namespace
 
-bool wantsExportHtml(int argc, char **argv)
-{
-    for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], option) == 0)
-            return true;
-    return false;
-}
-
-int exportHtmlMain(int &argc, char **argv)
+int exportHtmlMain(int &argc, char **argv, const QStringList &values)
 {
     // No window is made, so no display is needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     AssociatedIcon::ensureIconEnvironment();
-    return runExportHtml(QGuiApplication::arguments());
+    return runExportHtml(QStringList{QGuiApplication::applicationFilePath(), QLatin1String(option)} + values);
 }
 
 int runExportHtml(const QStringList &args)

@@ -96,8 +96,14 @@ QImage keyedOut(const QImage &bitmap, const QRect &part, QRgb transparent)
     return keyed;
 }
 
+// An icon zone with the pixels it left, to tell at the end whether a later zone covered it.
+struct PaintedIcon {
+    IconZone zone;
+    QImage painted;
+};
+
 void drawPictureZone(QImage &target, const QStringList &lines, int off, const IconLookup &icons,
-                     QList<UndrawnZone> &undrawn)
+                     QList<UndrawnZone> &undrawn, QList<PaintedIcon> &painted)
 {
     const QString path = field(lines, off, PicturePath);
     if (!UserFile::isRegularFile(path))
@@ -139,7 +145,10 @@ void drawPictureZone(QImage &target, const QStringList &lines, int off, const Ic
     }
     case Picture::Kind::Icon: {
         const QRect part = visible.translated(-*left, -*top);
+        IconZone zone{visible, part.topLeft(), path, target.copy(visible)};
         painter.drawImage(visible.topLeft(), picture->image(), part);
+        painter.end();
+        painted.append({std::move(zone), target.copy(visible)});
         break;
     }
     case Picture::Kind::Metafile:
@@ -254,13 +263,17 @@ RenderedMap RenderMap(const QImage &picture, const QStringList &lines, const QSi
         return result;
 
     if (!picture.isNull()) {
+        QList<PaintedIcon> painted;
         for (qsizetype off = firstRecord; off < lines.size() - 1; off += recordLines) {
             const QString &kind = lines[off + Kind];
             if (kind == QStringView(textKind))
                 DrawTextZone(result.image, lines, int(off));
             else if (kind == QStringView(pictureKind))
-                drawPictureZone(result.image, lines, int(off), icons, result.undrawn);
+                drawPictureZone(result.image, lines, int(off), icons, result.undrawn, painted);
         }
+        for (PaintedIcon &p : painted)
+            if (result.image.copy(p.zone.rect) == p.painted)
+                result.icons.append(std::move(p.zone));
     }
 
     if (lines[Placement] == QStringView(centerWord)) {

@@ -5,6 +5,8 @@
 #include <QFont>
 #include <QImage>
 #include <QList>
+#include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -44,6 +46,17 @@ struct SurfaceGeometry {
     friend bool operator==(const SurfaceGeometry &, const SurfaceGeometry &) = default;
 };
 
+// An icon zone as painted: where it lies on the picture (clipped to it), which part of the
+// 32 x 32 icon shows there, and the picture's pixels there before the icon was painted. A
+// screen of more pixels per unit draws the icon again at its own resolution over those
+// pixels (PictureSurface::setSharpIcons). Only icons that no later zone painted over.
+struct IconZone {
+    QRect rect;
+    QPoint iconOffset;
+    QString path;
+    QImage under;
+};
+
 struct RenderedMap {
     // The picture with its zones. It shares the pixels of the picture it was made
     // from when no zone paints anything.
@@ -52,6 +65,7 @@ struct RenderedMap {
     // where the surface keeps its place and takes the picture's natural size.
     std::optional<SurfaceGeometry> surface;
     QList<UndrawnZone> undrawn;
+    QList<IconZone> icons;
 };
 
 // Paints every record of the map into a copy of picture, in file order (a later

@@ -54,6 +54,16 @@ void MapViewController::RenderMap()
     // stays vectors. Painted zones go into a bitmap of the picture's natural size.
     const bool painted = rendered.image.cacheKey() != base.cacheKey();
     surface->setPicture(painted ? Picture::bitmap(rendered.image) : source);
+    // On a screen with more pixels than the picture, icon zones are drawn at its resolution.
+    if (const qreal dpr = surface->devicePixelRatioF(); dpr > 1 && !rendered.icons.isEmpty()) {
+        QList<PictureSurface::SharpIcon> sharp;
+        for (const MapRenderer::IconZone &zone : rendered.icons) {
+            const QImage icon = m_ctx.platform.associatedIconAt(zone.path, dpr);
+            if (!icon.isNull())
+                sharp.append({zone.rect, zone.iconOffset, zone.under, icon});
+        }
+        surface->setSharpIcons(std::move(sharp));
+    }
     if (!rendered.undrawn.isEmpty()) {
         // A zone picture that exists but cannot be decoded leaves a gap: say why.
         const MapRenderer::UndrawnZone &first = rendered.undrawn.first();

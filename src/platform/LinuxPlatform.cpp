@@ -6,6 +6,7 @@
 #include "platform/DesktopEntry.h"
 #include "platform/DesktopPrograms.h"
 #include "platform/DesktopWallpaper.h"
+#include "platform/ProgramFolders.h"
 #include "platform/SettingsKey.h"
 #include "platform/icons/AssociatedIcon.h"
 
@@ -53,6 +54,20 @@ QString LinuxPlatform::programFolder() const
     if (!dir.endsWith(u'/'))
         dir += u'/';
     return dir;
+}
+
+QStringList LinuxPlatform::dataFolders() const
+{
+    QStringList desktop = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    return ProgramFolders::dataFolders(programFolder(), QStringLiteral(GLIMMER_DATA_RELATIVE), desktop);
+}
+
+QString LinuxPlatform::firstFolder() const
+{
+    const QString program = programFolder();
+    const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+    return ProgramFolders::firstFolder(program, QFileInfo(program).isWritable(),
+                                       QFileInfo(pictures).isDir() ? pictures : QString(), QDir::homePath());
 }
 
 bool LinuxPlatform::clientPlacementAllowed() const

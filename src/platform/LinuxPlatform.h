@@ -14,6 +14,8 @@ public:
     QString settingsFile() const override;
     SettingsKey openSettings() const override;
     QString programFolder() const override;
+    QStringList dataFolders() const override;
+    QString firstFolder() const override;
     bool clientPlacementAllowed() const override;
     void openDocument(const QString &target) override;
     void startFile(const QString &path) override;
@@ -34,6 +36,10 @@ public:
     QSet<QString> hiddenNames(const QString &folder) const override { return m_folders.hiddenNames(folder); }
     void hideFile(const QString &folder, const QString &name) override { m_folders.hideFile(folder, name); }
     QImage associatedIcon(const QString &path) const override { return m_icons.associatedIcon(path); }
+    QImage associatedIconAt(const QString &path, qreal devicePixelRatio) const override
+    {
+        return m_icons.associatedIconAt(path, devicePixelRatio);
+    }
 
     std::optional<FileIdentity> entryIdentity(const QString &path) const override
     {

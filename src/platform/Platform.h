@@ -28,6 +28,11 @@ public:
     virtual SettingsKey openSettings() const = 0;
     // The folder of the program file, ending with "/".
     virtual QString programFolder() const = 0;
+    // The folders the program's own files (the default logo) are looked up in, in order:
+    // the program's folder, then its installed data folder (ProgramFolders::dataFolders).
+    virtual QStringList dataFolders() const = 0;
+    // The folder a start lists when no last folder is stored (ProgramFolders::firstFolder).
+    virtual QString firstFolder() const = 0;
     // False where the window system refuses client-side window placement
     // (Wayland): moving and resizing then go through the system's own requests.
     virtual bool clientPlacementAllowed() const = 0;

@@ -169,6 +169,13 @@ void AboutController::ShowDefaultLogo()
         return;
     st.cur_path = m_ctx.platform.programFolder();
     st.cur_file = QStringLiteral("glim.jpg");
+    // Beside the program in a build, in the data folder once installed.
+    for (const QString &folder : m_ctx.platform.dataFolders()) {
+        if (QFileInfo::exists(folder + st.cur_file)) {
+            st.cur_path = folder;
+            break;
+        }
+    }
     if (QFileInfo::exists(st.cur_path + st.cur_file)) {
         st.logo_file = st.cur_path + st.cur_file;
         m_ctx.routines.AddToHistory();

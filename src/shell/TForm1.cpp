@@ -27,15 +27,39 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QListView>
 #include <QLocale>
 #include <QTextEdit>
+#include <QMimeData>
 #include <QTimer>
+#include <QUrl>
 #include <QWindow>
 
+#include <functional>
+
 FormRoutines::~FormRoutines() = default;
+
+namespace
+{
+
+// Drops are taken from the start, whether or not the window was ever activated.
+class DropFilter final : public QObject
+{
+public:
+    DropFilter(QObject *parent, std::function<bool(QObject *, QEvent *)> take) : QObject(parent), m_take(std::move(take))
+    {
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override { return m_take(watched, event); }
+
+private:
+    std::function<bool(QObject *, QEvent *)> m_take;
+};
+
+} // namespace
 
 TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidget *parent)
     : QWidget(parent), m_platform(platform), m_dialogs(dialogs), m_options(std::move(options)),
@@ -49,6 +73,10 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     Accessibility::nameControls(this);
     chrome->Timer1->start();
     setMinimumSize(156, 104);
+    // Files dropped anywhere on the window, taken before any child sees them.
+    setAcceptDrops(true);
+    m_dropFilter = new DropFilter(this, [this](QObject *w, QEvent *e) { return dropOfFiles(w, e); });
+    qApp->installEventFilter(m_dropFilter);
     guarded(m_dialogs, [this] { FormCreate(); });
     setStartFocus();
 }
@@ -83,6 +111,8 @@ TForm1::~TForm1()
     keys = nullptr;
     delete zoneFocus;
     zoneFocus = nullptr;
+    // Before the children go: their removal passes the application's filters.
+    delete m_dropFilter;
     if (m_hookInstalled)
         qApp->removeEventFilter(this);
 }
@@ -106,7 +136,12 @@ void TForm1::FormCreate()
 
     st.editor_font = RichEdit1->font();
 
-    if (!m_options.fileArgument.isEmpty()) {
+    // A folder is what a file manager's "Open with" also passes: it is listed, nothing shown.
+    // A link to a folder counts as the folder here, as in a file manager.
+    const bool folderArgument = !m_options.fileArgument.isEmpty() && QFileInfo(m_options.fileArgument).isDir();
+    if (folderArgument)
+        st.cur_path = asFolder(QDir::cleanPath(QFileInfo(m_options.fileArgument).absoluteFilePath()));
+    if (!m_options.fileArgument.isEmpty() && !folderArgument) {
         // A relative argument names a file in the folder the program was started from.
         const QString path = QFileInfo(m_options.fileArgument).absoluteFilePath();
         st.cur_path = folderPart(path);
@@ -122,6 +157,23 @@ void TForm1::FormCreate()
         st.view_kind = ViewKind::StartPanel;
     }
     setWindowTitle(st.cur_path);
+}
+
+QString TForm1::asFolder(const QString &path)
+{
+    return path.endsWith(u'/') ? path : path + u'/';
+}
+
+QString TForm1::firstDroppedFile(const QMimeData *data)
+{
+    if (!data || !data->hasUrls())
+        return QString();
+    for (const QUrl &url : data->urls())
+        if (url.isLocalFile() && !url.toLocalFile().isEmpty())
+            // The name's own bytes, also where they are not UTF-8.
+            return QDir::cleanPath(
+                FileName::fromBytes(QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toUtf8())));
+    return QString();
 }
 
 void TForm1::FormActivate()
@@ -156,6 +208,27 @@ bool TForm1::eventFilter(QObject *watched, QEvent *event)
 {
     AppMessage(watched, event);
     return false; // every message goes on to be processed normally
+}
+
+bool TForm1::dropOfFiles(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        return false;
+    auto *w = qobject_cast<QWidget *>(watched);
+    if (!w || w->window() != this)
+        return false;
+    // Files from a file manager, wherever they are dropped on the window (the text and web
+    // surfaces would otherwise take them as text or as a page to load).
+    auto *drop = static_cast<QDropEvent *>(event);
+    const QString first = firstDroppedFile(drop->mimeData());
+    if (first.isEmpty())
+        return false;
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (type == QEvent::Drop)
+        guarded(m_dialogs, [this, first] { fileList->openDropped(first); });
+    return true;
 }
 
 void TForm1::AppMessage(QObject *watched, QEvent *event)

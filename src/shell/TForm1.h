@@ -26,6 +26,7 @@ class WebPageView;
 class ZoneController;
 class ZoneFocus;
 class ZoomController;
+class QMimeData;
 
 // What the program was started with.
 struct StartOptions {
@@ -136,6 +137,10 @@ private:
     void connectAcrossSubsystems();
     void setStartFocus();
     void AppMessage(QObject *watched, QEvent *event);
+    // Files dropped anywhere on the window: the first local one is shown as if clicked.
+    bool dropOfFiles(QObject *watched, QEvent *event);
+    static QString firstDroppedFile(const QMimeData *data);
+    static QString asFolder(const QString &path);
     void FormClose();
     bool isWithin(QObject *watched, QWidget *area) const;
 
@@ -147,6 +152,7 @@ private:
     AlignLayout *m_mainLayout = nullptr;
     AlignLayout *m_sideLayout = nullptr;
     bool m_hookInstalled = false;
+    QObject *m_dropFilter = nullptr;
     QString m_codePageSetting; // "codepages": empty for the language's pair, or "866/1251" and the like
     QVariantMap m_unreadSettings; // settings that could not be read at start, with the values used instead
 };

@@ -159,6 +159,9 @@ void TForm1::LoadSettings()
         st.cur_path = *path;
         if (!st.cur_path.isEmpty() && !st.cur_path.endsWith(u'/'))
             st.cur_path += u'/';
+    } else {
+        // A first start: an installed program's own folder is no place to begin in.
+        st.cur_path = m_platform.firstFolder();
     }
     // A folder that is gone (or cannot be read) falls back to the root.
     if (st.cur_path.isEmpty() || !QDir(st.cur_path).isReadable())

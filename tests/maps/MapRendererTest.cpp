@@ -507,3 +507,43 @@ TEST_F(MapRender, metafilePictureGetsItsZonesOnItsBitmap)
 }
 
 } // namespace
+
+// Icon zones are reported with the pixels under them, so that a screen with more pixels than
+// the picture can draw them again at its own resolution; not when a later zone covers them.
+TEST_F(MapRender, iconZonesAreReportedWithThePixelsUnderThemUnlessCovered)
+{
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    writeFileBytes(path, "text");
+    const QImage base = filled(100, 80, green);
+    const RenderedMap alone = RenderMap(base, header() + record(QStringLiteral("b1"), 90, 10, path, 0), window, icons);
+    ASSERT_EQ(alone.icons.size(), 1);
+    EXPECT_EQ(alone.icons[0].rect, QRect(90, 10, 10, 32)); // clipped to the picture
+    EXPECT_EQ(alone.icons[0].iconOffset, QPoint(0, 0));
+    EXPECT_EQ(alone.icons[0].path, path);
+    EXPECT_EQ(rgb32(alone.icons[0].under), rgb32(base.copy(90, 10, 10, 32)));
+
+    const RenderedMap leftCut = RenderMap(base, header() + record(QStringLiteral("b1"), -5, 0, path, 0), window, icons);
+    ASSERT_EQ(leftCut.icons.size(), 1);
+    EXPECT_EQ(leftCut.icons[0].iconOffset, QPoint(5, 0));
+
+    // A text zone painted over the icon afterwards: the icon is left as painted.
+    const QStringList covered = header() + record(QStringLiteral("b1"), 10, 10, path, 0) +
+                                textRecord(QStringLiteral("WWWW"), 8, 12, 0, 0, 14, QStringLiteral("b"), 0xff);
+    EXPECT_TRUE(RenderMap(base, covered, window, icons).icons.isEmpty());
+    // One painted elsewhere leaves it reported.
+    const QStringList apart = header() + record(QStringLiteral("b1"), 10, 10, path, 0) +
+                              textRecord(QStringLiteral("WWWW"), 50, 50, 0, 0, 10, QStringLiteral("b"), 0xff);
+    EXPECT_EQ(RenderMap(base, apart, window, icons).icons.size(), 1);
+}
+
+TEST(AssociatedIconAtRatio, isDrawnAtTheRatiosPixels)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.txt"));
+    writeFileBytes(path, "text");
+    const QImage two = AssociatedIcon::forFile(path, 2.0);
+    EXPECT_EQ(two.size(), QSize(64, 64));
+    EXPECT_EQ(two.devicePixelRatio(), 2.0);
+    EXPECT_EQ(AssociatedIcon::forFile(path, 1.0).size(), QSize(32, 32));
+    EXPECT_EQ(AssociatedIcon::fallbackIcon(64).size(), QSize(64, 64));
+}

@@ -25,4 +25,23 @@ public:
         icon.fill(colour);
         return icon;
     }
+
+    // At a ratio above 1: the same square with a grid of one-pixel lines of hiColour every
+    // other device pixel, which no scaled-up 32 x 32 square can show.
+    static constexpr QRgb hiColour = 0xffffffff;
+    QImage associatedIconAt(const QString &path, qreal devicePixelRatio) const override
+    {
+        if (fromTheme)
+            return LinuxIcons().associatedIconAt(path, devicePixelRatio);
+        if (devicePixelRatio <= 1)
+            return associatedIcon(path);
+        asked.append(path);
+        const int s = qRound(32 * devicePixelRatio);
+        QImage icon(s, s, QImage::Format_ARGB32_Premultiplied);
+        for (int y = 0; y < s; ++y)
+            for (int x = 0; x < s; ++x)
+                icon.setPixel(x, y, x % 2 == 0 ? colour : hiColour);
+        icon.setDevicePixelRatio(devicePixelRatio);
+        return icon;
+    }
 };

@@ -24,6 +24,8 @@ public:
     QString settingsFile() const override { return m_settings; }
     SettingsKey openSettings() const override { return SettingsKey(m_settings); }
     QString programFolder() const override { return m_program; }
+    QStringList dataFolders() const override { return data.isEmpty() ? QStringList{m_program} : data; }
+    QString firstFolder() const override { return first.isEmpty() ? m_program : first; }
     bool clientPlacementAllowed() const override { return clientPlacement; }
     void openDocument(const QString &target) override { opened.append(target); }
     void startFile(const QString &path) override { started.append(path); }
@@ -53,6 +55,10 @@ public:
     QSet<QString> hiddenNames(const QString &folder) const override { return folders.hiddenNames(folder); }
     void hideFile(const QString &folder, const QString &name) override { folders.hideFile(folder, name); }
     QImage associatedIcon(const QString &path) const override { return icons.associatedIcon(path); }
+    QImage associatedIconAt(const QString &path, qreal devicePixelRatio) const override
+    {
+        return icons.associatedIconAt(path, devicePixelRatio);
+    }
 
     // File operations act on the disk (window tests build real folders); trashing
     // in a folder of `trashless` finds no trash, as on a volume without one.
@@ -74,6 +80,8 @@ public:
     void removeFile(const QString &path) override { files.removeFile(path); }
 
     bool clientPlacement = true;
+    QStringList data;   // dataFolders(); the program folder alone when empty
+    QString first;      // firstFolder(); the program folder when empty
     QStringList opened;
     QStringList started;
     QList<SessionEnd> sessionEnds;

@@ -15,6 +15,15 @@ bool fixturesAvailable()
     return QFile::exists(fixturesDir() + QStringLiteral("/MANIFEST.tsv"));
 }
 
+std::string fixtureTestName(const char *file)
+{
+    std::string name(file);
+    for (char &c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            c = '_';
+    return name;
+}
+
 QByteArray readFileBytes(const QString &path)
 {
     QFile f(path);

@@ -238,6 +238,11 @@ struct DosFixture {
     const char *phrase; // UTF-8
 };
 
+void PrintTo(const DosFixture &f, std::ostream *os)
+{
+    *os << f.file;
+}
+
 class DosFixtures : public ::testing::TestWithParam<DosFixture>
 {
 };
@@ -284,6 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         DosFixture{"rusfaq_cp866.txt", "CP866", {866, 1251}, "F.A.Q. по использованию GoldED+ в картинках"},
         DosFixture{"dedication-2.2.de_cp437.txt", "CP437", {437, 1252}, "großen Teil seines Lebens"},
-        DosFixture{"gold_usr_cp437.txt", "CP437", {437, 1252}, "convert the characters Æ¥Åæ¢å (the most"}));
+        DosFixture{"gold_usr_cp437.txt", "CP437", {437, 1252}, "convert the characters Æ¥Åæ¢å (the most"}),
+    [](const ::testing::TestParamInfo<DosFixture> &info) { return fixtureTestName(info.param.file); });
 
 } // namespace

@@ -55,6 +55,11 @@ struct RoundTrip {
     int expectedCodePage;
 };
 
+void PrintTo(const RoundTrip &r, std::ostream *os)
+{
+    *os << r.fixture << (r.crlf ? " with CR LF" : " with LF");
+}
+
 class FixtureRoundTrip : public ::testing::TestWithParam<RoundTrip>
 {
 };

@@ -361,6 +361,11 @@ struct RtfFixture {
     int cyrillic;           // Cyrillic letters an independent reader (LibreOffice) finds, or -1
 };
 
+void PrintTo(const RtfFixture &f, std::ostream *os)
+{
+    *os << f.file;
+}
+
 class RtfFixtures : public ::testing::TestWithParam<RtfFixture>
 {
 };
@@ -387,7 +392,10 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, RtfFixtures,
                                            RtfFixture{"RtfParserTest_1.rtf", u"", -1},
                                            RtfFixture{"RtfInterpreterTest_22.rtf", u"", -1},
                                            RtfFixture{"Issue39_jpegblip.rtf", u"", -1},
-                                           RtfFixture{"List_riched20.rtf", u"Bullet 2", 0}));
+                                           RtfFixture{"List_riched20.rtf", u"Bullet 2", 0}),
+                         [](const ::testing::TestParamInfo<RtfFixture> &info) {
+                             return fixtureTestName(info.param.file);
+                         });
 
 // Text and formatting of two documents, block by block and character by character.
 void expectSameDocument(const QTextDocument &a, const QTextDocument &b)

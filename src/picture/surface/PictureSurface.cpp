@@ -106,6 +106,7 @@ void PictureSurface::changePicture(const std::function<QImage(Picture &)> &chang
 void PictureSurface::takePicture(Picture picture)
 {
     m_picture = std::move(picture);
+    m_sharpIcons.clear();
     m_levels.clear();
     invalidate();
     // An opaque bitmap covers every pixel of the surface: nothing needs erasing first.
@@ -168,6 +169,32 @@ bool PictureSurface::cacheAllowed() const
     return qint64(width() * dpr) * qint64(height() * dpr) <= qint64(s.width()) * s.height() * 3 / 2;
 }
 
+void PictureSurface::setSharpIcons(QList<SharpIcon> icons)
+{
+    m_sharpIcons = std::move(icons);
+    update();
+}
+
+void PictureSurface::paintSharpIcons(QPainter &painter, const QRect &exposed)
+{
+    const QSize natural = m_picture.size();
+    if (m_sharpIcons.isEmpty() || painter.device()->devicePixelRatioF() <= 1 || natural.isEmpty())
+        return;
+    const qreal sx = qreal(width()) / natural.width(), sy = qreal(height()) / natural.height();
+    painter.save();
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    for (const SharpIcon &s : std::as_const(m_sharpIcons)) {
+        const QRectF target(s.rect.x() * sx, s.rect.y() * sy, s.rect.width() * sx, s.rect.height() * sy);
+        if (!target.intersects(QRectF(exposed)))
+            continue;
+        painter.drawImage(target, s.under);
+        const qreal r = s.icon.devicePixelRatio();
+        painter.drawImage(target, s.icon,
+                          QRectF(s.iconOffset.x() * r, s.iconOffset.y() * r, s.rect.width() * r, s.rect.height() * r));
+    }
+    painter.restore();
+}
+
 void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
 {
     const qreal dpr = devicePixelRatioF();
@@ -176,6 +203,7 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
     if (!m_scaled.isNull()) {
         painter.drawPixmap(exposed, m_scaled,
                            QRectF(QPointF(exposed.topLeft()) * dpr, QSizeF(exposed.size()) * dpr));
+        paintSharpIcons(painter, exposed);
         return;
     }
     const QSize devSize(qRound(width() * dpr), qRound(height() * dpr));
@@ -187,6 +215,7 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
     // Until the pause after a change, the nearest pixel of the nearest halved copy.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_refined);
     painter.drawImage(QRectF(exposed), source, src);
+    paintSharpIcons(painter, exposed);
     if (!m_refined && !m_refineTimer->isActive())
         m_refineTimer->start();
 }

@@ -36,6 +36,20 @@ public:
     // picture stays on show.
     void changePicture(const std::function<QImage(Picture &)> &change);
 
+    // Icons painted into the picture at 32 x 32 (a map's icon zones), to be drawn again at
+    // the screen's own resolution where it has more pixels than the picture: over the
+    // picture's pixels from before the icon (under), the part of icon (drawn at that ratio)
+    // from iconOffset. rect is in the picture's pixels. The picture itself, which is what is
+    // saved and copied, keeps the icons it was painted with. A new or changed picture drops them.
+    struct SharpIcon {
+        QRect rect;
+        QPoint iconOffset;
+        QImage under;
+        QImage icon;
+    };
+    void setSharpIcons(QList<SharpIcon> icons);
+    const QList<SharpIcon> &sharpIcons() const { return m_sharpIcons; }
+
     // The halved copy used for a target size (level 0 is the picture itself);
     // exposed for the benchmarks and tests.
     const QImage &levelFor(const QSize &target);
@@ -59,11 +73,13 @@ protected:
 
 private:
     void paintBitmap(QPainter &painter, const QRect &exposed);
+    void paintSharpIcons(QPainter &painter, const QRect &exposed);
     void takePicture(Picture picture);
     bool cacheAllowed() const;
     void invalidate();
 
     Picture m_picture;
+    QList<SharpIcon> m_sharpIcons;
     bool m_autoSize = false;
     QList<QImage> m_levels; // m_levels[i] is the picture halved i times (built on demand)
     QPixmap m_scaled;       // the picture at the surface's size, when small enough to keep

@@ -52,9 +52,8 @@ QString desktopEntryIcon(const QString &path)
     return QString();
 }
 
-QImage render(const QIcon &icon)
+QImage render(const QIcon &icon, int s)
 {
-    const int s = AssociatedIcon::iconSize;
     QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -65,7 +64,7 @@ QImage render(const QIcon &icon)
 
 // An icon file is shown by its own picture, brought to the icon size as the desktop
 // shows it; null when it cannot be decoded (the theme's icon for its type serves then).
-QImage ownIcon(const QString &path)
+QImage ownIcon(const QString &path, int s)
 {
     QImage picture;
     try {
@@ -75,7 +74,6 @@ QImage ownIcon(const QString &path)
     }
     if (picture.isNull())
         return QImage();
-    const int s = AssociatedIcon::iconSize;
     if (picture.size() != QSize(s, s))
         picture = picture.scaled(s, s, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
@@ -86,7 +84,7 @@ QImage ownIcon(const QString &path)
     return image;
 }
 
-QImage fromName(const QString &name)
+QImage fromName(const QString &name, int s)
 {
     if (name.isEmpty())
         return QImage();
@@ -94,13 +92,13 @@ QImage fromName(const QString &name)
         if (!QFileInfo(name).isFile())
             return QImage();
         const QIcon icon(name);
-        return icon.isNull() || icon.availableSizes().isEmpty() ? QImage() : render(icon);
+        return icon.isNull() || icon.availableSizes().isEmpty() ? QImage() : render(icon, s);
     }
     const QIcon icon = QIcon::fromTheme(name);
     // An icon only present as SVG, without Qt's SVG engine, paints nothing.
-    if (icon.isNull() || icon.pixmap(AssociatedIcon::iconSize).isNull())
+    if (icon.isNull() || icon.pixmap(s).isNull())
         return QImage();
-    return render(icon);
+    return render(icon, s);
 }
 
 } // namespace
@@ -142,11 +140,16 @@ void ensureIconEnvironment()
 
 QImage fallbackIcon()
 {
-    const int s = iconSize;
+    return fallbackIcon(iconSize);
+}
+
+QImage fallbackIcon(int s)
+{
     QImage image(s, s, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.scale(s / qreal(iconSize), s / qreal(iconSize));
     QPainterPath sheet;
     sheet.moveTo(6.5, 2.5);
     sheet.lineTo(19.5, 2.5);
@@ -172,28 +175,42 @@ QImage fallbackIcon()
 
 QImage forFile(const QString &path)
 {
+    return forFile(path, 1.0);
+}
+
+QImage forFile(const QString &path, qreal devicePixelRatio)
+{
+    const qreal dpr = devicePixelRatio > 1 ? devicePixelRatio : 1.0;
+    QImage image = forFileAt(path, qRound(iconSize * dpr));
+    if (dpr != 1.0)
+        image.setDevicePixelRatio(dpr);
+    return image;
+}
+
+QImage forFileAt(const QString &path, int s)
+{
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists())
         return QImage();
     ensureIconEnvironment();
     if (info.suffix() == QLatin1String("desktop")) {
-        const QImage fromDesktop = fromName(desktopEntryIcon(path));
+        const QImage fromDesktop = fromName(desktopEntryIcon(path), s);
         if (!fromDesktop.isNull())
             return fromDesktop;
     }
     if (info.suffix().compare(QLatin1String("ico"), Qt::CaseInsensitive) == 0 && info.isFile()) {
-        const QImage own = ownIcon(path);
+        const QImage own = ownIcon(path, s);
         if (!own.isNull())
             return own;
     }
     const QMimeDatabase db;
     const QMimeType type = db.mimeTypeForFile(info);
     for (const QString &name : {type.iconName(), type.genericIconName()}) {
-        const QImage image = fromName(name);
+        const QImage image = fromName(name, s);
         if (!image.isNull())
             return image;
     }
-    return fallbackIcon();
+    return fallbackIcon(s);
 }
 
 } // namespace AssociatedIcon

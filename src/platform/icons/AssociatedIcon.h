@@ -16,9 +16,15 @@ namespace AssociatedIcon
 constexpr int iconSize = 32;
 
 QImage forFile(const QString &path);
+// The same icon for a screen of that device pixel ratio: iconSize times the ratio in pixels,
+// drawn at that size (not scaled up), with the ratio set on the image.
+QImage forFile(const QString &path, qreal devicePixelRatio);
+// Drawn s x s pixels.
+QImage forFileAt(const QString &path, int s);
 
 // Our own fallback: a sheet of paper with a folded corner.
 QImage fallbackIcon();
+QImage fallbackIcon(int s);
 
 // QIcon::fromTheme finds nothing until a theme is named, and under some
 // platforms (offscreen) Qt knows no theme search paths; QMimeDatabase needs

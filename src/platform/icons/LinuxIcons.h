@@ -9,4 +9,8 @@ class LinuxIcons final : public IconLookup
 {
 public:
     QImage associatedIcon(const QString &path) const override { return AssociatedIcon::forFile(path); }
+    QImage associatedIconAt(const QString &path, qreal devicePixelRatio) const override
+    {
+        return AssociatedIcon::forFile(path, devicePixelRatio);
+    }
 };

@@ -20,7 +20,7 @@ WebModule &WebModule::program()
         const QString dir = QCoreApplication::applicationDirPath();
         const QString file = QStringLiteral(GLIMMER_WEB_MODULE_NAME);
         return new WebModule({dir + QLatin1Char('/') + file,
-                              dir + QStringLiteral("/../lib/glimmerdeck/") + file,
+                              dir + QStringLiteral("/" GLIMMER_WEB_MODULE_RELATIVE "/") + file,
                               QStringLiteral(GLIMMER_WEB_MODULE_BUILD_PATH)});
     }();
     return *module;

@@ -19,8 +19,8 @@ public:
     WebModule(const WebModule &) = delete;
     WebModule &operator=(const WebModule &) = delete;
 
-    // The module of this program: beside the program, in its library folder, or
-    // where the build put it.
+    // The module of this program: beside the program, in its installed library folder
+    // (<prefix>/lib/glimmerdeck/, found relative to the program), or where the build put it.
     static WebModule &program();
 
     // Loads the module on the first call; throws GlimError when it cannot.
