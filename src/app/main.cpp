@@ -1,7 +1,9 @@
+#include "app/StartupDecode.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
 #include "shell/ProgramStyle.h"
 #include "shell/QtDialogs.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/TForm1.h"
 #include "shell/Termination.h"
 
@@ -13,6 +15,9 @@
 
 int main(int argc, char **argv)
 {
+    // The picture and its folder's listing take longest: they start before anything else
+    // and run while the application and the window are built.
+    auto prefetch = std::make_shared<StartupPrefetch>(startupDecodeFile(argc, argv));
     QApplication app(argc, argv);
     ProgramStyle::apply();
     LinuxPlatform platform;
@@ -24,6 +29,7 @@ int main(int argc, char **argv)
     const QStringList args = QApplication::arguments();
     if (args.size() > 1)
         options.fileArgument = args.at(1);
+    options.prefetch = prefetch;
 
     // Installed before the window is built, so that a signal during start-up is not fatal.
     Termination termination;

@@ -17,6 +17,7 @@
 #include "shell/AboutController.h"
 #include "shell/ChromeController.h"
 #include "shell/Guard.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/controls/AlignLayout.h"
 #include "shell/controls/Controls.h"
 #include "views/TextController.h"
@@ -40,6 +41,10 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
 {
     buildContainers();
     buildControllers();
+    if (StartupPrefetch *prefetch = m_options.prefetch.get()) {
+        fileList->setPrefetch(prefetch);
+        dispatcher->setPrefetch(prefetch);
+    }
     connectAcrossSubsystems();
     chrome->Timer1->start();
     setMinimumSize(156, 104);
