@@ -32,12 +32,17 @@ EarlyDecoder earlyDecoderFor(const QString &path)
 
 } // namespace
 
-StartupPrefetch::StartupPrefetch(const QString &file) : m_file(file)
+StartupPrefetch::StartupPrefetch(const QString &file, QFuture<QList<ListEntry>> listing)
+    : m_file(file), m_listing(std::move(listing))
 {
     if (m_file.isEmpty())
         return;
     m_folder = folderPart(m_file);
+    startDecode();
+}
 
+void StartupPrefetch::startDecode()
+{
     if (const EarlyDecoder decoder = earlyDecoderFor(m_file); decoder != EarlyDecoder::None) {
         m_decoding = true;
         QPromise<Decoded> promise;
@@ -55,6 +60,14 @@ StartupPrefetch::StartupPrefetch(const QString &file) : m_file(file)
             promise.finish();
         });
     }
+}
+
+StartupPrefetch::StartupPrefetch(const QString &file) : m_file(file)
+{
+    if (m_file.isEmpty())
+        return;
+    m_folder = folderPart(m_file);
+    startDecode();
 
     QPromise<QList<ListEntry>> promise;
     m_listing = promise.future();
@@ -88,7 +101,7 @@ std::optional<Picture> StartupPrefetch::takePicture(const QString &path)
 
 QFuture<QList<ListEntry>> StartupPrefetch::takeListing(const QString &folder, int showKind)
 {
-    if (m_folder.isEmpty() || folder != m_folder || showKind != ShowAllKinds || m_listingTaken.exchange(true))
+    if (m_folder.isEmpty() || !m_listing.isValid() || folder != m_folder || showKind != ShowAllKinds || m_listingTaken.exchange(true))
         return {};
     return m_listing;
 }

@@ -24,6 +24,9 @@ public:
     // nothing. Only pictures whose decoder needs nothing but its own code (JPEG, BMP) are
     // decoded ahead; Qt's plugin-based readers wait for the application object.
     explicit StartupPrefetch(const QString &file);
+    // Decodes as above, but takes its folder's listing from `listing` (made elsewhere, for
+    // example by a test that decides when it is done).
+    StartupPrefetch(const QString &file, QFuture<QList<ListEntry>> listing);
     ~StartupPrefetch(); // waits for the workers
     StartupPrefetch(const StartupPrefetch &) = delete;
     StartupPrefetch &operator=(const StartupPrefetch &) = delete;
@@ -43,6 +46,8 @@ public:
     QFuture<QList<ListEntry>> takeListing(const QString &folder, int showKind);
 
 private:
+    void startDecode();
+
     struct Decoded {
         Picture picture;
         std::exception_ptr error;
