@@ -8,6 +8,9 @@
 #include "shell/Termination.h"
 
 #include <QApplication>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <QIcon>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
@@ -15,6 +18,12 @@
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Pictures and their copies are large and short-lived: give every buffer of a megabyte
+    // or more back to the system when it is freed, instead of letting the allocator's
+    // growing threshold keep it resident for the next one.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     // The picture and its folder's listing take longest: they start before anything else
     // and run while the application and the window are built.
     auto prefetch = std::make_shared<StartupPrefetch>(startupDecodeFile(argc, argv));
