@@ -89,7 +89,7 @@ TEST(StartupPrefetch, TheDecodersErrorReachesTheWindowThread)
 {
     QTemporaryDir dir;
     const QString file = dir.path() + QStringLiteral("/broken.jpg");
-    write(file, QByteArray("\xFF\xD8\xFF\xE0 not a picture", 21));
+    write(file, QByteArray("\xFF\xD8\xFF\xE0 not a picture"));
     StartupPrefetch prefetch(file);
     try {
         (void)prefetch.takePicture(file);
