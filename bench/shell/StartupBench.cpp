@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -42,6 +43,41 @@ void BM_GlimmerdeckStartup(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GlimmerdeckStartup)->Unit(benchmark::kMillisecond);
+
+// The first frame alone, the window already built and shown: the whole main window against
+// a bare window of the same size with one label. Chrome, strips and artwork are pixmaps
+// made at the device pixel ratio, so this should cost no more than the bare frame.
+template <typename Make> void firstFrame(benchmark::State &state, Make make)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto w = make();
+        w->resize(1280, 773);
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            std::abort();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(w->grab().width());
+    }
+}
+
+void BM_FirstFrameBareWindow(benchmark::State &state)
+{
+    firstFrame(state, [] {
+        auto w = std::make_unique<QWidget>();
+        new QLabel(QStringLiteral("Hello"), w.get());
+        return w;
+    });
+}
+BENCHMARK(BM_FirstFrameBareWindow)->Unit(benchmark::kMillisecond);
+
+void BM_FirstFrameGlimmerdeck(benchmark::State &state)
+{
+    static LinuxPlatform platform;
+    static SilentDialogs dialogs;
+    firstFrame(state, [] { return std::make_unique<TForm1>(platform, dialogs, StartOptions{}); });
+}
+BENCHMARK(BM_FirstFrameGlimmerdeck)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
