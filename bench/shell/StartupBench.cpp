@@ -5,11 +5,14 @@
 #include "platform/LinuxPlatform.h"
 #include "support/SilentDialogs.h"
 #include "shell/TForm1.h"
+#include "browser/FileListController.h"
+#include "browser/FileListModel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -78,6 +81,32 @@ void BM_FirstFrameGlimmerdeck(benchmark::State &state)
     firstFrame(state, [] { return std::make_unique<TForm1>(platform, dialogs, StartOptions{}); });
 }
 BENCHMARK(BM_FirstFrameGlimmerdeck)->Unit(benchmark::kMillisecond);
+
+// What the GUI thread spends when the start-up listing of a folder of 100,000 files arrives
+// from its worker: the file list takes every entry in one step and lays itself out, with
+// the window's own list view, model and delegate. The reading and sorting ran on the worker.
+void BM_FillListWith100000ListedNames(benchmark::State &state)
+{
+    static LinuxPlatform platform;
+    static SilentDialogs dialogs;
+    TForm1 form(platform, dialogs, StartOptions{});
+    form.resize(1280, 773);
+    form.show();
+    if (!QTest::qWaitForWindowExposed(&form))
+        std::abort();
+    QList<ListEntry> names;
+    for (int i = 0; i < 100000; ++i)
+        names.append({QStringLiteral("IMG_%1.JPG").arg(i, 6, 10, QLatin1Char('0')), i % 6 == 4 ? 1 : i % 6});
+    for (auto _ : state) {
+        form.fileList->fileListModel->setEntries(names);
+        form.fileList->ListView1->doItemsLayout();
+        form.fileList->ListView1->viewport()->repaint();
+        state.PauseTiming();
+        form.fileList->fileListModel->clear();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FillListWith100000ListedNames)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
