@@ -1,8 +1,9 @@
 // What users feel when a big picture is shown:
 //  - ShowFile of a 24-megapixel JPEG (decode, map look-up, placing, first paint of
 //    the visible part) against decoding the same file alone; target <= 1.3x;
-//  - the first repaint of the picture surface after a zoom step of a 24 MP picture
-//    shown at about 1920 x 1080, against a plain blit of the same area; target <= 10x.
+//  - the first repaint of the picture surface after each zoom step of a 24 MP picture,
+//    halved copies included (never made while painting); target <= 16 ms a step;
+//  - the same repaint once the copies exist, against a plain blit of the same area.
 #include "picture/JpegCodec.h"
 #include "picture/surface/PictureSurface.h"
 #include "platform/LinuxPlatform.h"
@@ -14,6 +15,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -79,7 +81,43 @@ void BM_PlainBlit1080p(benchmark::State &state)
 }
 BENCHMARK(BM_PlainBlit1080p)->Unit(benchmark::kMillisecond);
 
+// Zooming out of a freshly shown 24 MP picture step by step (x10/11 each), from natural
+// size to below a tenth: the time of each step's first repaint of a 1920 x 1080 view,
+// every halved copy still to be made when the sweep starts, as right after the picture
+// was shown. The iteration time is the slowest step of the sweep (the one that first needs
+// a halved copy used to make it on the GUI thread); target <= 16 ms.
 void BM_RepaintAfterZoomStep(benchmark::State &state)
+{
+    const QImage picture = JpegCodec::decodeFile(bigJpeg());
+    PictureSurface surface;
+    QImage target(1920, 1080, QImage::Format_RGB32);
+    double slowest = 0;
+    int steps = 0;
+    for (auto _ : state) {
+        surface.setPicture(Picture::bitmap(picture)); // a new picture: no copies yet
+        QSize size = picture.size();
+        double worst = 0;
+        while (size.width() > 550) {
+            size = QSize(qRound(size.width() * 10 / 11.0), qRound(size.height() * 10 / 11.0));
+            QElapsedTimer clock;
+            clock.start();
+            surface.resize(size);
+            surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags());
+            worst = std::max(worst, clock.nsecsElapsed() / 1e9);
+            ++steps;
+            QCoreApplication::processEvents(); // copies made meanwhile arrive between steps
+        }
+        state.SetIterationTime(worst);
+        slowest = std::max(slowest, worst);
+        surface.waitForCopies();
+    }
+    state.counters["slowest_step_ms"] = slowest * 1e3;
+    state.counters["steps"] = benchmark::Counter(steps, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_RepaintAfterZoomStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The same repaint once the halved copies exist (the steady state of zooming around).
+void BM_RepaintAfterZoomStepCopiesMade(benchmark::State &state)
 {
     const QImage picture = JpegCodec::decodeFile(bigJpeg());
     PictureSurface surface;
@@ -88,14 +126,23 @@ void BM_RepaintAfterZoomStep(benchmark::State &state)
     const QSize sizes[2] = {QSize(1920, 1280), QSize(2112, 1408)}; // one zoom step (x1.1) apart
     int i = 0;
     surface.resize(sizes[0]);
-    surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags()); // halved copies made once
+    surface.levelFor(sizes[0]); // halved copies made once
     for (auto _ : state) {
         surface.resize(sizes[++i % 2]);
         surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags());
         benchmark::DoNotOptimize(target.constBits());
     }
 }
-BENCHMARK(BM_RepaintAfterZoomStep)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RepaintAfterZoomStepCopiesMade)->Unit(benchmark::kMillisecond);
+
+// Making the half-size copy of the 24 MP picture (on the worker now).
+void BM_HalveBigPicture(benchmark::State &state)
+{
+    const QImage picture = JpegCodec::decodeFile(bigJpeg());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(halvedImage(picture).constBits());
+}
+BENCHMARK(BM_HalveBigPicture)->Unit(benchmark::kMillisecond);
 
 // The refinement that follows the pause after a zoom step: the smooth copy for the
 // new size (the surface fits the screen, so it is kept) and the repaint from it.

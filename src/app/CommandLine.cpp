@@ -122,7 +122,7 @@ QList<Option> programOptions()
     };
 }
 
-QStringList fromArgv(int argc, char **argv)
+QStringList fromArgv(int argc, const char *const *argv)
 {
     QStringList out;
     for (int i = 0; i < argc; ++i)

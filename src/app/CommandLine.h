@@ -36,7 +36,7 @@ struct Parsed {
 QList<Option> programOptions();
 
 // argv as it came: names that are not UTF-8 keep their bytes (FileName::fromBytes).
-QStringList fromArgv(int argc, char **argv);
+QStringList fromArgv(int argc, const char *const *argv);
 
 // args[0] is the program as it was started.
 Parsed parse(const QStringList &args, const QList<Option> &options = programOptions());

@@ -1,10 +1,12 @@
 #include "app/CommandLine.h"
+#include "app/StartupDecode.h"
 #include "maps/HtmlExport.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
 #include "shell/KeyList.h"
 #include "shell/ProgramStyle.h"
 #include "shell/QtDialogs.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/TForm1.h"
 #include "shell/Termination.h"
 
@@ -12,6 +14,10 @@
 #include <QIcon>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
+#endif
+
+#ifdef __GLIBC__
+#include <malloc.h>
 #endif
 
 namespace {
@@ -29,6 +35,12 @@ QList<CommandLine::HelpSection> keySection()
 
 int main(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // Pictures and their copies are large and short-lived: give every buffer of a megabyte
+    // or more back to the system when it is freed, instead of letting the allocator's
+    // growing threshold keep it resident for the next one.
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
     const QStringList arguments = CommandLine::fromArgv(argc, argv);
     const CommandLine::Parsed commandLine = CommandLine::parse(arguments);
     if (const auto exitCode = CommandLine::answer(commandLine, arguments.value(0), keySection()))
@@ -38,6 +50,9 @@ int main(int argc, char **argv)
         exportValues != commandLine.options.constEnd())
         return HtmlExport::exportHtmlMain(argc, argv, *exportValues);
 
+    // The picture and its folder's listing take longest: they start before anything else
+    // and run while the application and the window are built.
+    auto prefetch = std::make_shared<StartupPrefetch>(startupDecodeFile(commandLine));
     QApplication app(argc, argv);
     ProgramStyle::apply();
     LinuxPlatform platform;
@@ -49,6 +64,7 @@ int main(int argc, char **argv)
 
     StartOptions options;
     options.fileArgument = commandLine.file;
+    options.prefetch = prefetch;
 
     // Installed before the window is built, so that a signal during start-up is not fatal.
     Termination termination;

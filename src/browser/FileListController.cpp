@@ -12,12 +12,14 @@
 #include "platform/Platform.h"
 #include "shell/Artwork.h"
 #include "shell/Guard.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QFileInfo>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QListView>
@@ -171,7 +173,14 @@ void FileListController::FillFileList()
     } else {
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         fileListModel->setIcons(ImageList1);
-        fileListModel->setEntries(m_listing->list(st.cur_path, st.show_kind));
+        QFuture<QList<ListEntry>> listed =
+            m_prefetch ? m_prefetch->takeListing(st.cur_path, st.show_kind) : QFuture<QList<ListEntry>>();
+        if (!listed.isValid())
+            fileListModel->setEntries(m_listing->list(st.cur_path, st.show_kind));
+        else if (listed.isFinished())
+            fileListModel->setEntries(listed.takeResult());
+        else
+            fillWhenListed(std::move(listed));
         ListView1->setIconSize(QSize(16, 16));
         ListView1->setViewMode(QListView::ListMode);
         ListView1->setUniformItemSizes(true);
@@ -183,6 +192,28 @@ void FileListController::FillFileList()
     ListView1->clearSelection();
     ListView1->setCurrentIndex(QModelIndex());
     ListView1->show();
+}
+
+void FileListController::fillWhenListed(QFuture<QList<ListEntry>> listing)
+{
+    // A big folder is still being read: the list stays empty (so nothing can be clicked
+    // that is not there) and takes every entry in one step when the reader is done, while
+    // the picture is shown and input goes on. Anything that replaces the list meanwhile
+    // (another folder, the filter, the history, the top-level view) wins over the late result.
+    fileListModel->clear();
+    const quint64 generation = fileListModel->generation();
+    const QString folder = m_ctx.st.cur_path;
+    auto *watcher = new QFutureWatcher<QList<ListEntry>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation, folder] {
+        watcher->deleteLater();
+        const ProgramState &st = m_ctx.st;
+        if (fileListModel->generation() != generation || st.hist_view || st.cur_path != folder)
+            return;
+        fileListModel->setEntries(watcher->future().takeResult());
+        ListView1->clearSelection();
+        ListView1->setCurrentIndex(QModelIndex());
+    });
+    watcher->setFuture(std::move(listing));
 }
 
 void FileListController::showFilterPressed()

@@ -20,6 +20,9 @@ class QKeyEvent;
 class QListView;
 class QMenu;
 class QToolButton;
+class StartupPrefetch;
+struct ListEntry;
+template <typename T> class QFuture;
 
 // The file list of the current folder in the side bar: listing with the kind
 // filter, selection and navigation by mouse and keys, the step up, the top-level
@@ -78,6 +81,9 @@ public:
     QAction *Slideshow1 = nullptr;
 
     void FillFileList();
+    // The start-up listing of the command-line file's folder, made on a worker: the first
+    // FillFileList of that folder takes it instead of reading the folder again.
+    void setPrefetch(StartupPrefetch *prefetch) { m_prefetch = prefetch; }
     void All1Click();
     void Blue1Click();
     void Green1Click();
@@ -122,6 +128,7 @@ private:
     void popUpMenuAtSelection();
     void refreshKeepingSelection();
     void jumpAndShow(QKeyEvent *e);
+    void fillWhenListed(QFuture<QList<ListEntry>> listing);
 
     FormContext m_ctx;
     std::unique_ptr<FolderListing> m_listing;
@@ -131,4 +138,5 @@ private:
     std::optional<int> m_rowBeforePress;
     QStringList m_topLevelPaths; // the folder of each volume entry of the top-level view
     MenuEntry m_menuEntry;
+    StartupPrefetch *m_prefetch = nullptr;
 };

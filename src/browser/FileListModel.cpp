@@ -16,6 +16,7 @@ void FileListModel::setIcons(const QList<QIcon> &icons)
 void FileListModel::setEntries(QList<ListEntry> entries)
 {
     beginResetModel();
+    ++m_generation;
     m_entries = std::move(entries);
     endResetModel();
 }

@@ -25,6 +25,9 @@ public:
     void clear() { setEntries({}); }
     const QList<ListEntry> &entries() const { return m_entries; }
     const ListEntry &entry(int row) const { return m_entries.at(row); }
+    // Counts the calls of setEntries, so that a listing made elsewhere can tell whether the
+    // list was replaced while it was being made.
+    quint64 generation() const { return m_generation; }
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -33,4 +36,5 @@ public:
 private:
     QList<ListEntry> m_entries;
     QList<QIcon> m_icons;
+    quint64 m_generation = 0;
 };

@@ -7,6 +7,7 @@
 #include "picture/LoadPicture.h"
 #include "picture/surface/PictureSurface.h"
 #include "platform/Platform.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/controls/Controls.h"
 
 #include <QDir>
@@ -85,7 +86,9 @@ void OpenDispatcher::ShowFile(const QString &zoneCommand)
             r.ShowWebPage(target);
             break;
         case OpenAction::ShowPicture: {
-            const std::optional<Picture> picture = LoadPicture(target, PictureRoute::View, m_ctx.platform);
+            std::optional<Picture> picture = m_prefetch ? m_prefetch->takePicture(target) : std::nullopt;
+            if (!picture)
+                picture = LoadPicture(target, PictureRoute::View, m_ctx.platform);
             ui.Image_buf->setPicture(picture.value_or(Picture()));
             r.LoadHim(folder);
             ui.RichEdit1->hide();

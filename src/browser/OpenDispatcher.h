@@ -5,6 +5,7 @@
 #include <QObject>
 
 class FileListController;
+class StartupPrefetch;
 
 // The open dispatcher: the one routine that shows or starts a file, and the tool
 // strip that belongs to the visible surface.
@@ -18,9 +19,14 @@ public:
     void ShowFile(const QString &zoneCommand = QString());
     void ShowToolPanel();
 
+    // The picture decoded ahead at start-up: the first ShowFile of that file takes it
+    // instead of decoding the file again.
+    void setPrefetch(StartupPrefetch *prefetch) { m_prefetch = prefetch; }
+
 private:
     QString fileFolder() const;
 
     FormContext m_ctx;
     FileListController &m_fileList;
+    StartupPrefetch *m_prefetch = nullptr;
 };

@@ -2,10 +2,14 @@
 
 #include "core/AtomicWrite.h"
 #include "core/GlimError.h"
+#include "core/FileName.h"
 #include "picture/PictureBuffer.h"
-
+#include "platform/fs/UserFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <unistd.h>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -49,8 +53,61 @@ void installErrorManager(ErrorManager &err)
     err.message[0] = 0;
 }
 
+// Reads the file in pieces as libjpeg asks for them, so that decoding a big file never holds
+// the whole file in memory beside its picture. The end of the file (or a read error, which
+// the caller reports afterwards) ends the data the way libjpeg's own sources do: with a
+// warning and an inserted end-of-image marker, so a file cut short decodes as far as it goes,
+// exactly as it does from memory.
+struct FileSource {
+    jpeg_source_mgr pub;
+    int fd = -1;
+    bool started = false;
+    int readError = 0; // errno of a failed read
+    JOCTET buffer[64 * 1024];
+};
+
+void initFileSource(j_decompress_ptr) {}
+void termFileSource(j_decompress_ptr) {}
+
+boolean fillFileSource(j_decompress_ptr cinfo)
+{
+    auto *src = reinterpret_cast<FileSource *>(cinfo->src);
+    ssize_t n;
+    do
+        n = ::read(src->fd, src->buffer, sizeof src->buffer);
+    while (n < 0 && errno == EINTR);
+    if (n < 0)
+        src->readError = errno;
+    if (n <= 0) {
+        if (!src->started)
+            ERREXIT(cinfo, JERR_INPUT_EMPTY);
+        WARNMS(cinfo, JWRN_JPEG_EOF);
+        src->buffer[0] = JOCTET(0xFF);
+        src->buffer[1] = JOCTET(JPEG_EOI);
+        n = 2;
+    }
+    src->started = true;
+    src->pub.next_input_byte = src->buffer;
+    src->pub.bytes_in_buffer = size_t(n);
+    return TRUE;
+}
+
+void skipFileSource(j_decompress_ptr cinfo, long count)
+{
+    jpeg_source_mgr *src = cinfo->src;
+    if (count <= 0)
+        return;
+    while (count > long(src->bytes_in_buffer)) {
+        count -= long(src->bytes_in_buffer);
+        fillFileSource(cinfo);
+    }
+    src->next_input_byte += count;
+    src->bytes_in_buffer -= size_t(count);
+}
+
 struct DecodeJob {
     const QByteArray *bytes = nullptr;
+    FileSource *file = nullptr; // read from here instead of bytes
     QImage *image = nullptr;
     ErrorManager err;
     jpeg_decompress_struct cinfo;
@@ -117,8 +174,20 @@ bool runDecode(DecodeJob &job)
         return false;
     jpeg_create_decompress(&cinfo);
     job.created = true;
-    jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(job.bytes->constData()),
-                 static_cast<unsigned long>(job.bytes->size()));
+    if (job.file) {
+        FileSource &src = *job.file;
+        src.pub.init_source = initFileSource;
+        src.pub.fill_input_buffer = fillFileSource;
+        src.pub.skip_input_data = skipFileSource;
+        src.pub.resync_to_restart = jpeg_resync_to_restart;
+        src.pub.term_source = termFileSource;
+        src.pub.bytes_in_buffer = 0;
+        src.pub.next_input_byte = nullptr;
+        cinfo.src = &src.pub;
+    } else {
+        jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(job.bytes->constData()),
+                     static_cast<unsigned long>(job.bytes->size()));
+    }
     jpeg_read_header(&cinfo, TRUE);
     if (!sizeAllowed(job, cinfo.image_width, cinfo.image_height)) {
         jpeg_abort_decompress(&cinfo);
@@ -219,12 +288,16 @@ bool looksLikeJpeg(const QByteArray &bytes)
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
-QImage decode(const QByteArray &bytes)
+namespace
+{
+
+QImage decodeFrom(const QByteArray *bytes, FileSource *file)
 {
     QImage image;
     QString failure;
     DecodeJob job;
-    job.bytes = &bytes;
+    job.bytes = bytes;
+    job.file = file;
     job.image = &image;
     job.failure = &failure;
     installErrorManager(job.err);
@@ -243,9 +316,27 @@ QImage decode(const QByteArray &bytes)
     return image;
 }
 
+} // namespace
+
+QImage decode(const QByteArray &bytes)
+{
+    return decodeFrom(&bytes, nullptr);
+}
+
 QImage decodeFile(const QString &path)
 {
-    return decode(readPictureFile(path));
+    const QString shown = FileName::shown(path);
+    UserFile file(path);
+    file.requireOpen(QStringLiteral("Cannot open file \"%1\". %2").arg(shown, file.errorString()));
+    // The same bound as a picture file read whole: its raw pixels plus headers.
+    if (file.size() > PictureLimits::maxPixels * 4 + (1 << 20))
+        throw GlimError(QStringLiteral("The file \"%1\" is too large for a picture").arg(shown));
+    auto source = std::make_unique<FileSource>();
+    source->fd = file.handle();
+    QImage image = decodeFrom(nullptr, source.get());
+    if (source->readError)
+        throw GlimError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, qt_error_string(source->readError)));
+    return image;
 }
 
 QByteArray encode(const QImage &image, int quality)

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+#include <sys/mman.h>
+
 void checkPictureSize(qint64 width, qint64 height)
 {
     if (width <= 0 || height <= 0 || width > PictureLimits::maxSide || height > PictureLimits::maxSide ||
@@ -16,12 +18,37 @@ void checkPictureSize(qint64 width, qint64 height)
             QStringLiteral("The picture's size (%1 x %2) is out of range").arg(width).arg(height));
 }
 
+namespace
+{
+
+// A big picture is written once from top to bottom right after it is allocated; in 2 MB
+// pages that costs a few dozen page faults instead of one per 4 KB (a 24-megapixel
+// picture: 18,000), which is a good part of its decode time in a fresh process.
+void adviseLargePages(QImage &image)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr qsizetype hugePage = qsizetype(2) << 20;
+    if (image.sizeInBytes() < 4 * hugePage)
+        return;
+    const auto begin = reinterpret_cast<quintptr>(image.bits());
+    const quintptr first = (begin + hugePage - 1) & ~quintptr(hugePage - 1);
+    const quintptr last = (begin + quintptr(image.sizeInBytes())) & ~quintptr(hugePage - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(image);
+#endif
+}
+
+} // namespace
+
 QImage allocatePicture(int width, int height, QImage::Format format)
 {
     checkPictureSize(width, height);
     QImage image(width, height, format);
     if (image.isNull())
         throw GlimError(QStringLiteral("Not enough memory for a picture of %1 x %2").arg(width).arg(height));
+    adviseLargePages(image);
     return image;
 }
 

@@ -20,6 +20,7 @@
 #include "shell/KeyboardController.h"
 #include "shell/ChromeController.h"
 #include "shell/Guard.h"
+#include "shell/StartupPrefetch.h"
 #include "shell/controls/AlignLayout.h"
 #include "shell/controls/Controls.h"
 #include "views/TextController.h"
@@ -68,6 +69,10 @@ TForm1::TForm1(Platform &platform, Dialogs &dialogs, StartOptions options, QWidg
     Accessibility::install();
     buildContainers();
     buildControllers();
+    if (StartupPrefetch *prefetch = m_options.prefetch.get()) {
+        fileList->setPrefetch(prefetch);
+        dispatcher->setPrefetch(prefetch);
+    }
     connectAcrossSubsystems();
     keys = new KeyboardController(*this);
     Accessibility::nameControls(this);

@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <QWidget>
 
+#include <memory>
+
 class AboutController;
 class AlignLayout;
 class BackgroundController;
@@ -20,6 +22,7 @@ class OpenDispatcher;
 class PictureSaveController;
 class PictureToolsController;
 class SlideShowController;
+class StartupPrefetch;
 class TextController;
 class TransformController;
 class WebPageView;
@@ -31,6 +34,8 @@ class QMimeData;
 // What the program was started with.
 struct StartOptions {
     QString fileArgument; // the first command-line argument, empty when none
+    // The start's picture and its folder's listing, begun before the window (may be null).
+    std::shared_ptr<StartupPrefetch> prefetch = nullptr;
 };
 
 // The main window: a borderless window split into the display area Panel_main and

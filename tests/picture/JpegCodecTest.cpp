@@ -271,3 +271,51 @@ TEST(JpegCodec, CmykWithoutTheAdobeMarkerReadsAsInvertedLikeWithIt)
     // Read as plain ink amounts, the rose would be near black.
     EXPECT_GT(qRed(unmarked.pixel(35, 23)), 200);
 }
+
+// A file is decoded as it is read, in pieces; what comes out must be what decoding the
+// whole file from memory gives, for whole files, files cut short and damaged ones alike.
+TEST(JpegCodec, DecodingAFileAsItIsReadGivesWhatDecodingItFromMemoryGives)
+{
+    QTemporaryDir dir;
+    const QString big = dir.path() + QStringLiteral("/big.jpg");
+    JpegCodec::save(testCard(1500, 900), big, 90); // several pieces of the reader's buffer
+    QFile whole(big);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    const QString cut = dir.path() + QStringLiteral("/cut.jpg");
+    QFile cutFile(cut);
+    ASSERT_TRUE(cutFile.open(QIODevice::WriteOnly));
+    cutFile.write(bytes.left(bytes.size() * 2 / 3));
+    cutFile.close();
+    const QString empty = dir.path() + QStringLiteral("/empty.jpg");
+    QFile(empty).open(QIODevice::WriteOnly);
+    const QString header = dir.path() + QStringLiteral("/header.jpg");
+    QFile headerFile(header);
+    ASSERT_TRUE(headerFile.open(QIODevice::WriteOnly));
+    headerFile.write(bytes.left(300));
+    headerFile.close();
+
+    for (const QString &path : {big, cut, empty, header, fixturesDir() + QStringLiteral("/truncated_jpeg.jpg"),
+                                fixturesDir() + QStringLiteral("/cat_progressive.jpg"),
+                                fixturesDir() + QStringLiteral("/pil_sample_cmyk.jpg")}) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QByteArray contents = f.readAll();
+        QString fromMemoryError, fromFileError;
+        QImage fromMemory, fromFile;
+        try {
+            fromMemory = JpegCodec::decode(contents);
+        } catch (const GlimError &e) {
+            fromMemoryError = e.message();
+        }
+        try {
+            fromFile = JpegCodec::decodeFile(path);
+        } catch (const GlimError &e) {
+            fromFileError = e.message();
+        }
+        EXPECT_EQ(fromFileError, fromMemoryError) << path.toStdString();
+        EXPECT_EQ(fromFile, fromMemory) << path.toStdString();
+    }
+    EXPECT_THROW(JpegCodec::decodeFile(dir.path() + QStringLiteral("/ghost.jpg")), GlimError);
+    EXPECT_THROW(JpegCodec::decodeFile(dir.path()), GlimError); // a folder is not a picture file
+}

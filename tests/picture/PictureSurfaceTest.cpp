@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QCoreApplication>
 #include <QPainter>
+#include <QThread>
 
 namespace {
 
@@ -99,4 +101,56 @@ TEST(PictureSurface, EmptyPictureDrawsNothing)
     EXPECT_EQ(s.size(), QSize(0, 0));
     s.resize(10, 10);
     EXPECT_EQ(rendered(s, QRect(0, 0, 10, 10)).pixel(5, 5), qRgb(0, 255, 0));
+}
+
+TEST(PictureSurface, AZoomStepPaintsAtOnceFromTheNearestCopyAndTheWorkerMakesTheRightOne)
+{
+    PictureSurface s;
+    s.setPicture(Picture::bitmap(twoColours(QSize(1000, 600), QImage::Format_BGR888)));
+    s.resize(240, 144); // wants the copy halved twice
+    QImage out = rendered(s, QRect(0, 0, 240, 144));
+    EXPECT_TRUE(s.copiesPending()) << "the copies are made on the worker, not in the paint";
+    EXPECT_EQ(out.pixel(10, 70), qRgb(255, 0, 0)); // drawn from the picture itself meanwhile
+    EXPECT_EQ(out.pixel(230, 70), qRgb(0, 0, 255));
+    s.waitForCopies();
+    EXPECT_FALSE(s.copiesPending());
+    const QImage &level = s.levelFor(QSize(240, 144));
+    EXPECT_EQ(level.size(), QSize(250, 150));
+    EXPECT_EQ(level.format(), QImage::Format_BGR888); // the pictures' 24-bit layout
+    out = rendered(s, QRect(0, 0, 240, 144));
+    EXPECT_EQ(out.pixel(10, 70), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(230, 70), qRgb(0, 0, 255));
+}
+
+TEST(PictureSurface, CopiesOfAPictureThatWasReplacedAreNeverShown)
+{
+    PictureSurface s;
+    s.setPicture(Picture::bitmap(twoColours(QSize(2000, 1200), QImage::Format_BGR888)));
+    s.resize(240, 144);
+    (void)rendered(s, QRect(0, 0, 240, 144)); // starts the copies of the first picture
+    QImage green(2000, 1200, QImage::Format_BGR888);
+    green.fill(Qt::green);
+    s.setPicture(Picture::bitmap(green));
+    s.waitForCopies();
+    const QImage out = rendered(s, QRect(0, 0, 240, 144));
+    s.waitForCopies();
+    EXPECT_EQ(out.pixel(10, 70), qRgb(0, 255, 0));
+    EXPECT_EQ(s.levelFor(QSize(240, 144)).pixel(10, 70), qRgb(0, 255, 0));
+    EXPECT_EQ(rendered(s, QRect(0, 0, 240, 144)).pixel(230, 70), qRgb(0, 255, 0));
+}
+
+TEST(PictureSurface, RefiningAfterThePauseHappensOnTheWorker)
+{
+    PictureSurface s;
+    s.setPicture(Picture::bitmap(twoColours(QSize(1000, 600), QImage::Format_BGR888)));
+    s.resize(400, 240);
+    (void)rendered(s, QRect(0, 0, 400, 240));
+    for (int i = 0; i < 200 && !s.isRefined(); ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    EXPECT_TRUE(s.isRefined());
+    const QImage out = rendered(s, QRect(0, 0, 400, 240));
+    EXPECT_EQ(out.pixel(10, 120), qRgb(255, 0, 0));
+    EXPECT_EQ(out.pixel(390, 120), qRgb(0, 0, 255));
 }

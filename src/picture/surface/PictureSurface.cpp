@@ -2,14 +2,20 @@
 
 #include "picture/metafile/Metafile.h"
 
+#include <QCoreApplication>
+#include <QFutureWatcher>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPromise>
 #include <QScreen>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -46,14 +52,28 @@ QImage halvedImage(const QImage &image)
     const int w = image.width(), h = image.height();
     const int hw = (w + 1) / 2, hh = (h + 1) / 2;
     const bool alpha = image.hasAlphaChannel();
-    QImage out(hw, hh, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    QImage out(hw, hh, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_BGR888);
     if (out.isNull())
         return QImage();
+    if (image.format() == QImage::Format_BGR888) {
+        // The decoded pictures' own layout: average the bytes directly.
+        for (int y = 0; y < hh; ++y) {
+            const uchar *r0 = image.constScanLine(2 * y);
+            const uchar *r1 = 2 * y + 1 < h ? image.constScanLine(2 * y + 1) : r0;
+            uchar *d = out.scanLine(y);
+            for (int x = 0; x < hw; ++x) {
+                const int a = 6 * x, b = 2 * x + 1 < w ? a + 3 : a;
+                for (int c = 0; c < 3; ++c)
+                    d[3 * x + c] = uchar((r0[a + c] + r0[b + c] + r1[a + c] + r1[b + c] + 2) / 4);
+            }
+        }
+        return out;
+    }
     std::vector<uint32_t> buf0(static_cast<size_t>(w)), buf1(static_cast<size_t>(w));
     for (int y = 0; y < hh; ++y) {
         const uint32_t *r0 = rowAsArgb(image, 2 * y, buf0);
         const uint32_t *r1 = 2 * y + 1 < h ? rowAsArgb(image, 2 * y + 1, buf1) : r0;
-        auto *d = reinterpret_cast<uint32_t *>(out.scanLine(y));
+        uchar *d = out.scanLine(y);
         for (int x = 0; x < hw; ++x) {
             const int x0 = 2 * x, x1 = std::min(2 * x + 1, w - 1);
             const uint32_t p[4] = {r0[x0], r0[x1], r1[x0], r1[x1]};
@@ -61,14 +81,57 @@ QImage halvedImage(const QImage &image)
             for (uint32_t v : p)
                 for (int c = 0; c < 4; ++c)
                     sum[c] += (v >> (8 * c)) & 0xFFu;
-            uint32_t px = 0;
-            for (int c = 0; c < 4; ++c)
-                px |= ((sum[c] + 2) / 4) << (8 * c);
-            d[x] = alpha ? px : (px | 0xFF000000u);
+            if (alpha) {
+                uint32_t px = 0;
+                for (int c = 0; c < 4; ++c)
+                    px |= ((sum[c] + 2) / 4) << (8 * c);
+                reinterpret_cast<uint32_t *>(d)[x] = px;
+            } else {
+                // Blue, green, red from the low byte up, as Format_BGR888 stores them.
+                for (int c = 0; c < 3; ++c)
+                    d[3 * x + c] = uchar((sum[c] + 2) / 4);
+            }
         }
     }
     return out;
 }
+
+namespace {
+
+// The picture smoothly scaled to `size` from a copy at least that large (so each
+// target pixel comes from at most two source pixels a side: bilinear is enough).
+// Paints into a new image, so no converted copy of the source is made. Any thread.
+QImage smoothCopy(const QImage &source, const QSize &size)
+{
+    QImage out(size, source.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (out.isNull())
+        return out;
+    if (source.hasAlphaChannel())
+        out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(QRect(QPoint(), size), source);
+    p.end();
+    return out;
+}
+
+// Runs make() on the thread pool; its results arrive through the watcher.
+QFutureWatcher<QImage> *startJob(QObject *owner, std::function<void(QPromise<QImage> &)> make)
+{
+    auto promise = std::make_shared<QPromise<QImage>>();
+    QFuture<QImage> future = promise->future();
+    promise->start();
+    auto *watcher = new QFutureWatcher<QImage>(owner);
+    watcher->setFuture(future);
+    QThreadPool::globalInstance()->start([promise, make = std::move(make)] {
+        make(*promise);
+        promise->finish();
+    });
+    return watcher;
+}
+
+} // namespace
 
 PictureSurface::PictureSurface(QWidget *parent) : QWidget(parent)
 {
@@ -76,7 +139,7 @@ PictureSurface::PictureSurface(QWidget *parent) : QWidget(parent)
     m_refineTimer = new QTimer(this);
     m_refineTimer->setSingleShot(true);
     m_refineTimer->setInterval(40); // longer than the gap between wheel steps
-    connect(m_refineTimer, &QTimer::timeout, this, &PictureSurface::refineNow);
+    connect(m_refineTimer, &QTimer::timeout, this, &PictureSurface::refineInBackground);
 }
 
 void PictureSurface::setPicture(const Picture &picture)
@@ -88,6 +151,7 @@ void PictureSurface::setPicture(const Picture &picture)
 
 void PictureSurface::changePicture(const std::function<QImage(Picture &)> &change)
 {
+    dropBackgroundWork();
     Picture held = std::move(m_picture);
     m_picture = Picture();
     m_levels.clear();
@@ -105,6 +169,7 @@ void PictureSurface::changePicture(const std::function<QImage(Picture &)> &chang
 
 void PictureSurface::takePicture(Picture picture)
 {
+    dropBackgroundWork();
     m_picture = std::move(picture);
     m_sharpIcons.clear();
     m_levels.clear();
@@ -122,42 +187,184 @@ void PictureSurface::invalidate()
     m_refineTimer->stop();
 }
 
+void PictureSurface::dropBackgroundWork()
+{
+    // A job's results belong to the picture it started for; the worker stops at the
+    // next copy and whatever it still makes is let go of.
+    for (QFutureWatcher<QImage> **job : {&m_levelJob, &m_scaleJob}) {
+        if (!*job)
+            continue;
+        (*job)->future().cancel();
+        (*job)->disconnect(this);
+        (*job)->deleteLater();
+        *job = nullptr;
+    }
+}
+
+bool PictureSurface::copiesPending() const
+{
+    return m_levelJob || m_scaleJob;
+}
+
+void PictureSurface::waitForCopies()
+{
+    while (copiesPending()) {
+        for (QFutureWatcher<QImage> *job : {m_levelJob, m_scaleJob})
+            if (job)
+                job->waitForFinished();
+        QCoreApplication::sendPostedEvents();
+    }
+}
+
+QSize PictureSurface::deviceSize() const
+{
+    const qreal dpr = devicePixelRatioF();
+    return QSize(qRound(width() * dpr), qRound(height() * dpr));
+}
+
 void PictureSurface::refineNow()
 {
     m_refineTimer->stop();
     if (isRefined() || m_picture.kind() == Picture::Kind::Metafile || m_picture.isEmpty())
         return;
+    if (m_scaleJob) {
+        m_scaleJob->future().cancel();
+        m_scaleJob->disconnect(this);
+        m_scaleJob->deleteLater();
+        m_scaleJob = nullptr;
+    }
     m_refined = true;
     m_refinedFor = size();
     m_scaled = QPixmap();
-    const qreal dpr = devicePixelRatioF();
-    const QSize devSize(qRound(width() * dpr), qRound(height() * dpr));
+    const QSize devSize = deviceSize();
     if (cacheAllowed() && !devSize.isEmpty()) {
         const QImage &source = levelFor(devSize);
-        QImage scaled =
-            source.size() == devSize ? source : source.scaled(devSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        m_scaled = QPixmap::fromImage(std::move(scaled));
-        m_scaled.setDevicePixelRatio(dpr);
+        m_scaled = QPixmap::fromImage(source.size() == devSize && source.format() == QImage::Format_RGB32
+                                          ? source
+                                          : smoothCopy(source, devSize));
+        m_scaled.setDevicePixelRatio(devicePixelRatioF());
     }
     update();
 }
 
+void PictureSurface::refineInBackground()
+{
+    if (isRefined() || m_scaleJob || m_picture.kind() == Picture::Kind::Metafile || m_picture.isEmpty())
+        return;
+    const QSize devSize = deviceSize();
+    if (!cacheAllowed() || devSize.isEmpty()) {
+        // Too large to keep: from now on the exposed part is drawn smoothly.
+        m_refined = true;
+        m_refinedFor = size();
+        update();
+        return;
+    }
+    const int wanted = levelIndexFor(devSize);
+    if (wanted >= m_levels.size() || m_levels[wanted].isNull()) {
+        makeLevelsInBackground(wanted); // refinement is tried again when they are there
+        return;
+    }
+    const QImage source = m_levels[wanted];
+    const QSize forSize = size();
+    m_scaleJob = startJob(this, [source, devSize](QPromise<QImage> &promise) {
+        if (!promise.isCanceled())
+            promise.addResult(smoothCopy(source, devSize));
+    });
+    QFutureWatcher<QImage> *job = m_scaleJob;
+    connect(job, &QFutureWatcherBase::finished, this, [this, job, forSize] {
+        job->deleteLater();
+        if (job != m_scaleJob)
+            return;
+        m_scaleJob = nullptr;
+        if (size() != forSize || isRefined() || job->future().resultCount() < 1)
+            return;
+        m_scaled = QPixmap::fromImage(job->future().takeResult());
+        m_scaled.setDevicePixelRatio(devicePixelRatioF());
+        m_refined = true;
+        m_refinedFor = forSize;
+        update();
+    });
+}
+
+int PictureSurface::levelIndexFor(const QSize &target) const
+{
+    // Go down while the next level is still at least as large as the target.
+    QSize level = m_picture.image().size();
+    int index = 0;
+    for (;;) {
+        const QSize next((level.width() + 1) / 2, (level.height() + 1) / 2);
+        if (next.width() < target.width() || next.height() < target.height() || next.width() < 2 ||
+            next.height() < 2)
+            return index;
+        level = next;
+        ++index;
+    }
+}
+
 const QImage &PictureSurface::levelFor(const QSize &target)
+{
+    const int wanted = levelIndexFor(target);
+    if (m_levels.isEmpty())
+        m_levels.append(m_picture.image());
+    while (m_levels.size() <= wanted)
+        m_levels.append(QImage());
+    for (int i = 1; i <= wanted; ++i)
+        if (m_levels[i].isNull())
+            m_levels[i] = halvedImage(m_levels[i - 1]);
+    return m_levels[wanted];
+}
+
+const QImage &PictureSurface::nearestReadyLevel(int wanted)
 {
     if (m_levels.isEmpty())
         m_levels.append(m_picture.image());
-    // Go down while the next level is still at least as large as the target.
-    int level = 0;
-    for (;;) {
-        const QSize next((m_levels[level].width() + 1) / 2, (m_levels[level].height() + 1) / 2);
-        if (next.width() < target.width() || next.height() < target.height() || next.width() < 2 ||
-            next.height() < 2)
-            break;
-        if (level + 1 >= m_levels.size())
-            m_levels.append(halvedImage(m_levels[level]));
-        ++level;
-    }
-    return m_levels[level];
+    int ready = std::min(wanted, int(m_levels.size()) - 1);
+    while (ready > 0 && m_levels[ready].isNull())
+        --ready;
+    if (ready < wanted)
+        makeLevelsInBackground(wanted);
+    return m_levels[ready];
+}
+
+void PictureSurface::makeLevelsInBackground(int wanted)
+{
+    if (m_levelJob)
+        return; // the running job's end asks again
+    while (m_levels.size() <= wanted)
+        m_levels.append(QImage());
+    int from = wanted;
+    while (from > 0 && m_levels[from].isNull())
+        --from;
+    if (from == wanted)
+        return;
+    const QImage source = m_levels[from];
+    const int count = wanted - from;
+    m_levelJob = startJob(this, [source, count](QPromise<QImage> &promise) {
+        QImage level = source;
+        for (int i = 0; i < count && !promise.isCanceled(); ++i) {
+            level = halvedImage(level);
+            promise.addResult(level, i);
+        }
+    });
+    QFutureWatcher<QImage> *job = m_levelJob;
+    connect(job, &QFutureWatcherBase::resultReadyAt, this, [this, job, from](int i) {
+        if (job != m_levelJob)
+            return;
+        const int index = from + 1 + i;
+        if (index < m_levels.size() && m_levels[index].isNull())
+            m_levels[index] = job->resultAt(i);
+        update();
+    });
+    connect(job, &QFutureWatcherBase::finished, this, [this, job] {
+        job->deleteLater();
+        if (job != m_levelJob)
+            return;
+        m_levelJob = nullptr;
+        // A later zoom step may want a copy further down; the next paint asks for it.
+        update();
+        if (!isRefined() && !m_refineTimer->isActive())
+            m_refineTimer->start();
+    });
 }
 
 bool PictureSurface::cacheAllowed() const
@@ -206,17 +413,18 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
         paintSharpIcons(painter, exposed);
         return;
     }
-    const QSize devSize(qRound(width() * dpr), qRound(height() * dpr));
+    const QSize devSize = deviceSize();
     if (devSize.isEmpty())
         return;
-    const QImage &source = levelFor(devSize);
+    // Never wait for a copy here: the nearest one there is, the right one when it arrives.
+    const QImage &source = nearestReadyLevel(levelIndexFor(devSize));
     const qreal sx = qreal(source.width()) / width(), sy = qreal(source.height()) / height();
     const QRectF src(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx, exposed.height() * sy);
     // Until the pause after a change, the nearest pixel of the nearest halved copy.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, m_refined);
     painter.drawImage(QRectF(exposed), source, src);
     paintSharpIcons(painter, exposed);
-    if (!m_refined && !m_refineTimer->isActive())
+    if (!m_refined && !m_refineTimer->isActive() && !m_scaleJob)
         m_refineTimer->start();
 }
 
@@ -238,6 +446,11 @@ void PictureSurface::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     invalidate();
+}
+
+PictureSurface::~PictureSurface()
+{
+    dropBackgroundWork();
 }
 
 void PictureSurface::mousePressEvent(QMouseEvent *event)

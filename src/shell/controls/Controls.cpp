@@ -104,18 +104,19 @@ ShapeControl::ShapeControl(Kind kind, QWidget *parent) : QWidget(parent), m_kind
 void ShapeControl::setPen(const QPen &pen)
 {
     m_pen = pen;
+    m_ellipse = QPixmap();
     update();
 }
 
 void ShapeControl::setBrush(const QBrush &brush)
 {
     m_brush = brush;
+    m_ellipse = QPixmap();
     update();
 }
 
-void ShapeControl::paintEvent(QPaintEvent *)
+void ShapeControl::drawShape(QPainter &p) const
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing, m_kind == Ellipse);
     p.setPen(m_pen);
     p.setBrush(m_brush);
@@ -125,6 +126,26 @@ void ShapeControl::paintEvent(QPaintEvent *)
         p.drawEllipse(r);
     else
         p.drawRect(r);
+}
+
+void ShapeControl::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (m_kind != Ellipse) {
+        drawShape(p); // cheap
+        return;
+    }
+    // An antialiased ellipse is flattened into many segments at every paint: keep it.
+    const qreal dpr = devicePixelRatioF();
+    const QSize devSize = (QSizeF(size()) * dpr).toSize();
+    if (m_ellipse.size() != devSize || m_ellipse.devicePixelRatio() != dpr) {
+        m_ellipse = QPixmap(devSize);
+        m_ellipse.setDevicePixelRatio(dpr);
+        m_ellipse.fill(Qt::transparent);
+        QPainter cache(&m_ellipse);
+        drawShape(cache);
+    }
+    p.drawPixmap(0, 0, m_ellipse);
 }
 
 void ShapeControl::mouseMoveEvent(QMouseEvent *e)

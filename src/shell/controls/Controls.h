@@ -78,9 +78,12 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    void drawShape(QPainter &p) const;
+
     Kind m_kind;
     QPen m_pen;
     QBrush m_brush;
+    QPixmap m_ellipse; // the antialiased ellipse at the device pixel ratio, drawn once per size
 };
 
 // A panel: a black surface with an optional caption painted at its right or
