@@ -234,8 +234,8 @@ void registerAll()
                {feh, {QStringLiteral("--start-at"), makeBigFolder(picture2()), g_dir->path() + QStringLiteral("/big")}});
     }
     if (!djpeg.isEmpty()) {
-        for (auto [name, file] : {std::pair{"Decode/djpeg/2MP", picture2()}, std::pair{"Decode/djpeg/24MP", picture24()}})
-            benchmark::RegisterBenchmark(name, [djpeg, file](benchmark::State &s) {
+        for (const auto &decode : {std::pair{"Decode/djpeg/2MP", picture2()}, std::pair{"Decode/djpeg/24MP", picture24()}})
+            benchmark::RegisterBenchmark(decode.first, [djpeg, file = decode.second](benchmark::State &s) {
                 runToExit(s, {djpeg, {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file}});
             })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
     }
