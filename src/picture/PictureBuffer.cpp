@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstring>
 
 void checkPictureSize(qint64 width, qint64 height)
 {
@@ -27,10 +28,18 @@ QImage allocatePicture(int width, int height, QImage::Format format)
 
 QImage keepRows(const QImage &image, int firstRow, int rowCount)
 {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y)
-        if (y < firstRow || y >= firstRow + rowCount)
-            std::fill_n(reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(), qRgba(0, 0, 0, 0));
+    // One fill for the picture and a conversion of the kept rows only: a small file that claims
+    // a tall picture keeps few rows, and converting and clearing the rest pixel by pixel was
+    // most of its reading time.
+    QImage out = allocatePicture(image.width(), image.height(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const int first = std::clamp(firstRow, 0, image.height());
+    const int count = std::clamp(rowCount, 0, image.height() - first);
+    if (count > 0) {
+        const QImage kept = image.copy(0, first, image.width(), count).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < count; ++y)
+            std::memcpy(out.scanLine(first + y), kept.constScanLine(y), size_t(out.width()) * 4);
+    }
     return out;
 }
 
