@@ -374,8 +374,9 @@ private:
 
     QString m_fieldInstruction;
     QByteArray m_fieldInstructionGroup;
-    // What the document has shown so far (characters, pictures, kept groups), and how much of
-    // it was there when the last \field began: a field kept whole must have shown nothing.
+    // What the document has shown so far (characters, pictures, kept groups, and the ends of
+    // paragraphs, cells and rows), and how much of it was there when the last \field began: a
+    // group kept whole must have shown nothing, or writing it back would show that part twice.
     qint64 m_shown = 0;
     qint64 m_shownAtField = 0;
     QVariantList m_stylesheetGroups, m_documentGroups, m_sectionGroups;
@@ -972,6 +973,7 @@ void Parser::endParagraph()
     applyParagraph(m_cursor.block());
     m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     m_paragraphHasContent = false;
+    ++m_shown;
 }
 
 void Parser::finishPicture(bool closed)
@@ -1274,6 +1276,7 @@ void Parser::endCell()
     m_inCell = false;
     ++m_cellIndex;
     m_paragraphHasContent = false;
+    ++m_shown;
 }
 
 void Parser::endRow()
@@ -1296,6 +1299,7 @@ void Parser::endRow()
     // Out of the table until the next row's text comes.
     m_cursor.setPosition(m_table->lastPosition() + 1);
     m_paragraphHasContent = false;
+    ++m_shown;
 }
 
 void Parser::markTableEdge(QTextBlock block)
