@@ -43,6 +43,22 @@ QImage keepRows(const QImage &image, int firstRow, int rowCount)
     return out;
 }
 
+QByteArray boundPngChunks(const QByteArray &png)
+{
+    if (!png.startsWith("\x89PNG\r\n\x1a\n"))
+        return png;
+    const auto *d = reinterpret_cast<const uchar *>(png.constData());
+    qsizetype at = 8;
+    // Each chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check.
+    while (png.size() - at >= 8) {
+        const quint32 length = quint32(d[at]) << 24 | quint32(d[at + 1]) << 16 | quint32(d[at + 2]) << 8 | d[at + 3];
+        if (qint64(length) + 12 > png.size() - at)
+            return png.left(at);
+        at += qsizetype(length) + 12;
+    }
+    return png;
+}
+
 void boundReader(QImageReader &reader)
 {
     reader.setAllocationLimit(PictureLimits::allocationLimitMB);

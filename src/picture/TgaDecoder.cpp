@@ -171,7 +171,7 @@ QImage fromBytes(const QByteArray &bytes)
                                                         : Kind::Colour;
     const int slotBytes = kind == Kind::Index ? 1 : kind == Kind::Bgr ? 3 : 4;
     const auto convert = [&](const uint8_t *p, uchar *out) {
-        QRgb c;
+        QRgb c = 0;
         switch (kind) {
         case Kind::Index:
             out[0] = p[0];

@@ -1,6 +1,7 @@
 #include "views/text/RtfReader.h"
 
 #include "core/GlimError.h"
+#include "picture/PictureBuffer.h"
 #include "picture/metafile/Metafile.h"
 #include "views/text/TextCodePage.h"
 
@@ -1013,7 +1014,7 @@ void Parser::finishPicture(bool closed)
         return;
     }
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(m_pictureType == "png" ? boundPngChunks(data) : data);
     QImageReader reader(&buffer, m_pictureType);
     const QSize size = reader.size();
     const QImage image = size.isValid() && qint64(size.width()) * size.height() <= kMaxPicturePixels
