@@ -401,6 +401,15 @@ void MetafilePlayer::strokeDevice(const QPainterPath &path)
         note(path.boundingRect().adjusted(-hw, -hw, hw, hw));
         return;
     }
+    // A pen wider than the picture and the path together covers all of the picture it
+    // reaches, and Qt's stroker works in proportion to the width (a pen of four million
+    // pixels took seconds for a dozen lines): bound it by that extent.
+    const QRectF device = m_painter->worldTransform().inverted().mapRect(
+        QRectF(0, 0, m_painter->device()->width(), m_painter->device()->height()));
+    const QRectF reach = device.united(path.boundingRect());
+    const double widest = 2 * std::hypot(reach.width(), reach.height()) + 1;
+    if (pen.widthF() > widest)
+        pen.setWidthF(widest);
     QColor c = pen.color();
     if (!beginRop2(&c))
         return;
