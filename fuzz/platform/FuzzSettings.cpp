@@ -77,9 +77,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         for (const auto &v : kValues) {
             const QString name = QString::fromLatin1(v.name);
             bool got = false;
-            const auto check = [&got](const auto &value, const auto &stored) {
+            const auto check = [&got](const auto &value, const auto &held) {
                 got = true;
-                if (!(value == stored))
+                if (!(value == held))
                     std::abort(); // the reader must give what the key holds
             };
             switch (v.form) {

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
