@@ -9,7 +9,8 @@
 #                                    what they found is merged back into fuzz/corpus/ (minimised
 #                                    with -merge=1) and each target's executions, coverage and
 #                                    findings are printed
-#   scripts/fuzz.sh --minimise       re-minimise every fuzz/corpus/<target>/ with -merge=1
+#   scripts/fuzz.sh --minimise       merges what short runs found into fuzz/corpus/<target>/ and
+#                                    re-minimises it with -merge=1
 #
 # FUZZ_TARGETS="fuzz_rtf fuzz_tga" limits any of these to some targets; FUZZ_BUILD_DIR builds
 # elsewhere than build-fuzz/ (a long run keeps its own binaries while the sources change). A crash, a leak, a run over
@@ -51,6 +52,9 @@ seeds_of() {
 max_len_of() {
     case "$1" in
         fuzz_desktop | fuzz_hidden | fuzz_settings | fuzz_codepage | fuzz_him | fuzz_plaintext) echo 16384 ;;
+        # Rich text is read in time proportional to its length: 8 KB hold every construct the
+        # reader knows and keep its corpus a few megabytes.
+        fuzz_rtf | fuzz_rtfread) echo 8192 ;;
         *) echo 65536 ;;
     esac
 }
@@ -93,6 +97,11 @@ minimise() {
     # shellcheck disable=SC2046
     "$target" -merge=1 $(options_of "$name") -timeout=30 "$merged" "$top/fuzz/corpus/$name" "$@" \
         >"$dir/findings/$name/merge.log" 2>&1 || { echo "$name: merge failed, see $dir/findings/$name/merge.log" >&2; rm -rf "$merged"; return 1; }
+    # The findings kept as tests stay in the corpus too, under their content's name.
+    local finding
+    for finding in "$top/tests/fuzz/data/$name"/*; do
+        [[ -f "$finding" ]] && cp "$finding" "$merged/$(sha1sum "$finding" | cut -d' ' -f1)"
+    done
     rm -rf "$top/fuzz/corpus/$name"
     mv "$merged" "$top/fuzz/corpus/$name"
 }
@@ -119,7 +128,7 @@ short)
     ;;
 minimise)
     for target in "${targets[@]}"; do
-        minimise "$target"
+        minimise "$target" "$dir/corpus/$(basename "$target")"
         echo "$(basename "$target"): $(find "$top/fuzz/corpus/$(basename "$target")" -type f | wc -l) inputs," \
             "$(du -sh "$top/fuzz/corpus/$(basename "$target")" | cut -f1)"
     done
@@ -139,7 +148,9 @@ long)
             nice -n 19 "$target" -fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 \
                 -max_total_time="$seconds" $(options_of "$name") -artifact_prefix="$dir/findings/$name/" \
                 "$dir/corpus/$name" $(inputs_of "$name") >"$dir/findings/$name/fuzz.log" 2>&1 || true
-            times | tail -1 >"$dir/findings/$name/cpu"
+            # The second line: what this subshell's children used (a pipe would run it elsewhere).
+            times >"$dir/findings/$name/times"
+            tail -1 "$dir/findings/$name/times" >"$dir/findings/$name/cpu"
         ) &
         pids+=($!)
     done
