@@ -4,7 +4,7 @@
 #include "maps/HimFile.h"
 #include "maps/MapRenderer.h"
 
-#include <QGuiApplication>
+#include "common/FuzzSupport.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -34,8 +34,7 @@ public:
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    static QGuiApplication app(*argc, *argv); // fonts need the application
+    fuzzsupport::guiApplication(argc, argv); // fonts need the application
     return 0;
 }
 

@@ -5,24 +5,17 @@
 #include "core/GlimError.h"
 #include "picture/metafile/Metafile.h"
 
+#include "common/FuzzSupport.h"
+
 #include <QByteArray>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
 
-// Fontconfig keeps every font pattern it resolves for the life of the process;
-// that cache is not a leak of ours.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libfontconfig\n";
-}
-
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QGuiApplication app(*argc, *argv); // fonts need it
+    fuzzsupport::guiApplication(argc, argv); // fonts need it
     return 0;
 }
 

@@ -3,8 +3,16 @@
 #include "core/GlimError.h"
 #include "picture/IconFile.h"
 
+#include "common/FuzzSupport.h"
+
 #include <cstddef>
 #include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int *, char ***)
+{
+    fuzzsupport::quietQt(); // the PNG entries' decoder warns on every damaged one
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

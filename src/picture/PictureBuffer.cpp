@@ -7,6 +7,7 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstring>
 
 #include <sys/mman.h>
 
@@ -54,11 +55,35 @@ QImage allocatePicture(int width, int height, QImage::Format format)
 
 QImage keepRows(const QImage &image, int firstRow, int rowCount)
 {
-    QImage out = image.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < out.height(); ++y)
-        if (y < firstRow || y >= firstRow + rowCount)
-            std::fill_n(reinterpret_cast<QRgb *>(out.scanLine(y)), out.width(), qRgba(0, 0, 0, 0));
+    // One fill for the picture and a conversion of the kept rows only: a small file that claims
+    // a tall picture keeps few rows, and converting and clearing the rest pixel by pixel was
+    // most of its reading time.
+    QImage out = allocatePicture(image.width(), image.height(), QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const int first = std::clamp(firstRow, 0, image.height());
+    const int count = std::clamp(rowCount, 0, image.height() - first);
+    if (count > 0) {
+        const QImage kept = image.copy(0, first, image.width(), count).convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < count; ++y)
+            std::memcpy(out.scanLine(first + y), kept.constScanLine(y), size_t(out.width()) * 4);
+    }
     return out;
+}
+
+QByteArray boundPngChunks(const QByteArray &png)
+{
+    if (!png.startsWith("\x89PNG\r\n\x1a\n"))
+        return png;
+    const auto *d = reinterpret_cast<const uchar *>(png.constData());
+    qsizetype at = 8;
+    // Each chunk: a 4-byte length, a 4-byte type, the data and a 4-byte check.
+    while (png.size() - at >= 8) {
+        const quint32 length = quint32(d[at]) << 24 | quint32(d[at + 1]) << 16 | quint32(d[at + 2]) << 8 | d[at + 3];
+        if (qint64(length) + 12 > png.size() - at)
+            return png.left(at);
+        at += qsizetype(length) + 12;
+    }
+    return png;
 }
 
 void boundReader(QImageReader &reader)

@@ -36,6 +36,12 @@ public:
 // shows the display area's background there. Gives Format_ARGB32.
 QImage keepRows(const QImage &image, int firstRow, int rowCount);
 
+// PNG data cut before the first chunk that claims more bytes than the data holds. libpng
+// allocates a chunk's declared length before it reads the chunk, so a file of a few hundred
+// bytes could ask for gigabytes; cut there, the reader fails where it failed before, at the
+// end of the data. Data that is not PNG is given back as it is.
+QByteArray boundPngChunks(const QByteArray &png);
+
 class QImageReader;
 // Bounds a Qt reader the same way: its allocation limit is ours, and the size its header
 // declares is checked before anything is read (throws GlimError).

@@ -161,39 +161,64 @@ QImage fromBytes(const QByteArray &bytes)
         image.setColorTable(table);
     }
 
+    // What one pixel of the file becomes, decided once: the per-pixel work is the conversion
+    // and the store, never the choice between them.
+    enum class Kind { Index, Bgr, Mapped, GreyAlpha, Colour };
+    const Kind kind = format == QImage::Format_Indexed8 ? Kind::Index
+                      : format == QImage::Format_BGR888 ? Kind::Bgr
+                      : base == 1                       ? Kind::Mapped
+                      : base == 3                       ? Kind::GreyAlpha
+                                                        : Kind::Colour;
+    const int slotBytes = kind == Kind::Index ? 1 : kind == Kind::Bgr ? 3 : 4;
+    const auto convert = [&](const uint8_t *p, uchar *out) {
+        QRgb c = 0;
+        switch (kind) {
+        case Kind::Index:
+            out[0] = p[0];
+            return;
+        case Kind::Bgr:
+            std::memcpy(out, p, 3);
+            return;
+        case Kind::Mapped: {
+            const qint64 i = (h.bits == 8 ? p[0] : (p[0] | (p[1] << 8))) - h.mapFirst;
+            c = i >= 0 && i < map.size() ? map[i] : qRgb(0, 0, 0);
+            break;
+        }
+        case Kind::GreyAlpha:
+            c = qRgba(p[0], p[0], p[0], p[1]);
+            break;
+        case Kind::Colour:
+            c = colourOf(p, h.bits, alpha);
+            break;
+        }
+        std::memcpy(out, &c, 4);
+    };
+
+    // The file stores rows bottom-up unless the descriptor says top-down, and each row left to
+    // right unless it says right to left; `slot` is where the next pixel of the file goes.
     const bool topDown = h.descriptor & 0x20;
     const bool rightToLeft = h.descriptor & 0x10;
-    auto store = [&](qint64 index, const uint8_t *p) {
-        const int fy = int(index / h.width);
-        int x = int(index % h.width);
-        const int y = topDown ? fy : h.height - 1 - fy;
-        if (rightToLeft)
-            x = h.width - 1 - x;
-        uchar *row = image.scanLine(y);
-        if (format == QImage::Format_Indexed8) {
-            row[x] = p[0];
-        } else if (format == QImage::Format_BGR888) {
-            std::memcpy(row + 3 * x, p, 3);
-        } else {
-            QRgb c;
-            if (base == 1) {
-                const qint64 i = (h.bits == 8 ? p[0] : (p[0] | (p[1] << 8))) - h.mapFirst;
-                c = i >= 0 && i < map.size() ? map[i] : qRgb(0, 0, 0);
-            } else if (base == 3) {
-                c = qRgba(p[0], p[0], p[0], p[1]);
-            } else {
-                c = colourOf(p, h.bits, alpha);
-            }
-            reinterpret_cast<QRgb *>(row)[x] = c;
+    qint64 i = 0; // pixels stored, in file order
+    int column = 0;
+    int row = topDown ? 0 : h.height - 1;
+    uchar *rowStart = image.scanLine(row);
+    const auto slot = [&] { return rowStart + qsizetype(rightToLeft ? h.width - 1 - column : column) * slotBytes; };
+    const auto advance = [&] {
+        ++i;
+        if (++column == h.width && i < pixels) {
+            column = 0;
+            row += topDown ? 1 : -1;
+            rowStart = image.scanLine(row);
         }
     };
 
     const uint8_t *data = in.data() + dataAt;
-    qint64 i = 0; // pixels stored, in file order
     if (!rle) {
         const qint64 whole = std::min(pixels, available / pixelBytes);
-        for (; i < whole; ++i)
-            store(i, data + i * pixelBytes);
+        while (i < whole) {
+            convert(data + i * pixelBytes, slot());
+            advance();
+        }
     } else {
         qint64 p = 0;
         while (i < pixels && p < available) {
@@ -202,12 +227,18 @@ QImage fromBytes(const QByteArray &bytes)
             if (head & 0x80) {
                 if (p + pixelBytes > available)
                     break;
-                for (int k = 0; k < count && i < pixels; ++k)
-                    store(i++, data + p);
+                // One conversion for the whole run, copied to each of its pixels.
+                uchar value[4];
+                convert(data + p, value);
+                for (int k = 0; k < count && i < pixels; ++k) {
+                    std::memcpy(slot(), value, size_t(slotBytes));
+                    advance();
+                }
                 p += pixelBytes;
             } else {
                 for (int k = 0; k < count && i < pixels && p + pixelBytes <= available; ++k) {
-                    store(i++, data + p);
+                    convert(data + p, slot());
+                    advance();
                     p += pixelBytes;
                 }
             }

@@ -214,6 +214,28 @@ TEST(MetafileFill, PolyPolygonFillModes)
     }
 }
 
+// Shapes reaching far beyond the picture are cut to it before Qt fills or strokes them (the
+// rasterizer works over a path's whole extent: fuzzing found polygons that took seconds); what
+// shows of them stays as it was.
+TEST(MetafileFill, ShapesFarBeyondThePictureShowTheirPartOfIt)
+{
+    // A triangle 64000 units wide whose top edge crosses the middle of the picture, filled red
+    // and outlined by a blue pen 20 units wide, or by none.
+    for (const bool outlined : {false, true}) {
+        W w = picture100();
+        solidBrush(w, Red);
+        w.rec(0x02FA, {outlined ? 0 : 5, 20, 0, W::lo(Blue), W::hi(Blue)});
+        select(w, 0);
+        select(w, 1);
+        w.rec(0x0324, {3, -32000, 50, 32000, 50, 50, 32000});
+        const QImage img = renderBytes(w.bytes());
+        EXPECT_TRUE(near(img.pixel(50, 80), Qt::red)) << outlined;
+        EXPECT_TRUE(near(img.pixel(50, 20), Qt::white)) << outlined;
+        EXPECT_TRUE(near(img.pixel(50, 44), outlined ? Qt::blue : Qt::white)) << outlined; // half the pen above the edge
+        EXPECT_TRUE(near(img.pixel(50, 56), outlined ? Qt::blue : Qt::red)) << outlined;
+    }
+}
+
 TEST(MetafileText, AlignmentPlacesTheTextAroundItsReference)
 {
     const struct {

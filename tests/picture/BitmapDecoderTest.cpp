@@ -298,3 +298,35 @@ TEST(CutShortPictures, KeepTheirCompleteRowsOnly)
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(2, 2, 3, 24, 0).fill(5, 0).data), NoCompleteRow);
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(10, 2, 3, 24, 0).u8(0x80).u8(1).data), NoCompleteRow);
 }
+
+// libpng allocates a chunk's declared length before reading it: PNG data is cut before the first
+// chunk that claims more than the data holds (a 206-byte picture found by fuzzing claimed a
+// 1.8 GB text chunk), and whole chunks are kept whatever their type.
+TEST(PngChunks, CutBeforeTheFirstChunkLongerThanTheData)
+{
+    const QByteArray signature("\x89PNG\r\n\x1a\n", 8);
+    const auto chunk = [](const char *type, quint32 length, int bytesPresent) {
+        QByteArray c;
+        for (int shift : {24, 16, 8, 0})
+            c += char((length >> shift) & 0xFF);
+        c += type;
+        c += QByteArray(bytesPresent, 'x') + QByteArray(4, 'c');
+        return c;
+    };
+    const QByteArray header = signature + chunk("IHDR", 13, 13);
+    const struct {
+        const char *what;
+        QByteArray data;
+        QByteArray kept;
+    } cases[] = {
+        {"whole chunks", header + chunk("tEXt", 5, 5) + chunk("IEND", 0, 0), header + chunk("tEXt", 5, 5) + chunk("IEND", 0, 0)},
+        {"a text chunk claiming 1.8 GB", header + chunk("tEXt", 0x70000014, 13), header},
+        {"one byte short", header + chunk("IDAT", 10, 9).chopped(4), header},
+        {"a chunk header cut", header + QByteArray("\0\0", 2), header + QByteArray("\0\0", 2)},
+        {"not PNG", QByteArray("GIF89a\xff\xff\xff\xff", 10), QByteArray("GIF89a\xff\xff\xff\xff", 10)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(boundPngChunks(c.data), c.kept);
+    }
+}

@@ -505,6 +505,21 @@ TEST(RtfKeptGroups, aFieldThatShowedTextIsNotKeptWhole)
     }
 }
 
+// Ending a paragraph, a cell or a row shows something too: a group that did so is not kept as
+// its bytes, or writing them back would end that paragraph, cell or row a second time.
+TEST(RtfKeptGroups, aFieldThatEndedACellOrParagraphIsNotKeptWhole)
+{
+    for (const char *rtf : {"{\\rtf1 {\\field{\\fldinst X}\\cell}}",
+                            "{\\rtf1 x{\\field{\\fldinst PAGE}\\par}y}",
+                            "{\\rtf1 \\trowd\\cellx900 a\\cell{\\field{\\fldinst X}\\row}z}"}) {
+        QTextDocument doc;
+        RtfReader().read(QByteArray(rtf), doc);
+        QTextDocument back;
+        RtfReader().read(RtfWriter().write(doc), back);
+        EXPECT_EQ(back.toPlainText(), doc.toPlainText()) << rtf;
+    }
+}
+
 // A character whose stand-in for older readers is a digit (∞ is "8" in code page 1252) keeps
 // the \u number apart from it.
 TEST(RtfWriter, aDigitFallbackDoesNotLengthenTheNumber)

@@ -128,7 +128,7 @@ QImage decode(const Bytes &info, const DibInfo &d, const Bytes &bits, bool *bott
                 img = JpegCodec::decode(stream);
             } else {
                 QBuffer buffer;
-                buffer.setData(stream);
+                buffer.setData(boundPngChunks(stream));
                 buffer.open(QIODevice::ReadOnly);
                 QImageReader reader(&buffer, "png");
                 boundReader(reader);

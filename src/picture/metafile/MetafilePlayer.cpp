@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QPen>
 #include <QRawFont>
 #include <QTextLayout>
@@ -354,6 +355,29 @@ void MetafilePlayer::endRop2()
     }
 }
 
+// The painted picture in the painter's coordinates.
+QRectF MetafilePlayer::deviceArea() const
+{
+    bool invertible = false;
+    const QTransform toUser = m_painter->worldTransform().inverted(&invertible);
+    const QRectF device(0, 0, m_painter->device()->width(), m_painter->device()->height());
+    return invertible ? toUser.mapRect(device) : QRectF();
+}
+
+// Qt's rasterizer works over the whole extent of a path, however much of it the clip leaves:
+// a polygon of a few dozen points millions of pixels wide took seconds to fill. A path reaching
+// far beyond the picture is cut to the picture, with a margin of its size, before it is filled.
+QPainterPath MetafilePlayer::withinDevice(const QPainterPath &path) const
+{
+    const QRectF device = deviceArea();
+    const QRectF room = device.adjusted(-device.width(), -device.height(), device.width(), device.height());
+    if (device.isEmpty() || room.contains(path.controlPointRect()))
+        return path;
+    QPainterPath area;
+    area.addRect(room);
+    return path.intersected(area);
+}
+
 void MetafilePlayer::fillDevice(const QPainterPath &path, uint32_t brushDef)
 {
     const ObjectDef &d = obj(brushDef);
@@ -375,7 +399,7 @@ void MetafilePlayer::fillDevice(const QPainterPath &path, uint32_t brushDef)
         m_painter->setBackgroundMode(Qt::OpaqueMode);
         m_painter->setBackground(color(m_dc.bkColor));
     }
-    m_painter->fillPath(path, brush);
+    m_painter->fillPath(withinDevice(path), brush);
     if (hatched)
         m_painter->setBackgroundMode(Qt::TransparentMode);
     endRop2();
@@ -388,7 +412,7 @@ void MetafilePlayer::fillDeviceColor(const QPainterPath &path, const QColor &c)
         return;
     }
     syncClip();
-    m_painter->fillPath(path, c);
+    m_painter->fillPath(withinDevice(path), c);
 }
 
 void MetafilePlayer::strokeDevice(const QPainterPath &path)
@@ -401,11 +425,33 @@ void MetafilePlayer::strokeDevice(const QPainterPath &path)
         note(path.boundingRect().adjusted(-hw, -hw, hw, hw));
         return;
     }
+    // A pen wider than the picture and the path together covers all of the picture it
+    // reaches, and Qt's stroker works in proportion to the width (a pen of four million
+    // pixels took seconds for a dozen lines): bound it by that extent.
+    const QRectF reach = deviceArea().united(path.boundingRect());
+    const double widest = 2 * std::hypot(reach.width(), reach.height()) + 1;
+    if (pen.widthF() > widest)
+        pen.setWidthF(widest);
     QColor c = pen.color();
     if (!beginRop2(&c))
         return;
     pen.setColor(c);
     syncClip();
+    const QRectF device = deviceArea();
+    if (pen.widthF() > 0 && !device.isEmpty() &&
+        !device.adjusted(-device.width(), -device.height(), device.width(), device.height())
+             .contains(path.controlPointRect())) {
+        // Stroked the way Qt strokes a wide pen, as its outline filled, but with the outline cut
+        // to the picture first (see withinDevice).
+        if (m_dc.bkOpaque && pen.style() != Qt::SolidLine) {
+            QPen under = pen;
+            under.setStyle(Qt::SolidLine);
+            m_painter->fillPath(withinDevice(QPainterPathStroker(under).createStroke(path)), color(m_dc.bkColor));
+        }
+        m_painter->fillPath(withinDevice(QPainterPathStroker(pen).createStroke(path)), pen.brush());
+        endRop2();
+        return;
+    }
     if (m_dc.bkOpaque && pen.style() != Qt::SolidLine) {
         m_painter->setBackgroundMode(Qt::OpaqueMode);
         m_painter->setBackground(color(m_dc.bkColor));

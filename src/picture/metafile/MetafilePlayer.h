@@ -78,6 +78,8 @@ private:
     void text(const TextRun &t);
     void blit(const Rec &r);
     void fillDeviceColor(const QPainterPath &path, const QColor &c);
+    QRectF deviceArea() const;
+    QPainterPath withinDevice(const QPainterPath &path) const;
 
     QPainterPath arcPath(const double *v, int kind);
     QPen makePen(const ObjectDef &d);

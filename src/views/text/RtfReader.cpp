@@ -1,6 +1,7 @@
 #include "views/text/RtfReader.h"
 
 #include "core/GlimError.h"
+#include "picture/PictureBuffer.h"
 #include "picture/metafile/Metafile.h"
 #include "views/text/TextCodePage.h"
 
@@ -374,8 +375,9 @@ private:
 
     QString m_fieldInstruction;
     QByteArray m_fieldInstructionGroup;
-    // What the document has shown so far (characters, pictures, kept groups), and how much of
-    // it was there when the last \field began: a field kept whole must have shown nothing.
+    // What the document has shown so far (characters, pictures, kept groups, and the ends of
+    // paragraphs, cells and rows), and how much of it was there when the last \field began: a
+    // group kept whole must have shown nothing, or writing it back would show that part twice.
     qint64 m_shown = 0;
     qint64 m_shownAtField = 0;
     QVariantList m_stylesheetGroups, m_documentGroups, m_sectionGroups;
@@ -972,6 +974,7 @@ void Parser::endParagraph()
     applyParagraph(m_cursor.block());
     m_cursor.insertBlock(QTextBlockFormat(), QTextCharFormat());
     m_paragraphHasContent = false;
+    ++m_shown;
 }
 
 void Parser::finishPicture(bool closed)
@@ -1011,7 +1014,7 @@ void Parser::finishPicture(bool closed)
         return;
     }
     QBuffer buffer;
-    buffer.setData(data);
+    buffer.setData(m_pictureType == "png" ? boundPngChunks(data) : data);
     QImageReader reader(&buffer, m_pictureType);
     const QSize size = reader.size();
     const QImage image = size.isValid() && qint64(size.width()) * size.height() <= kMaxPicturePixels
@@ -1274,6 +1277,7 @@ void Parser::endCell()
     m_inCell = false;
     ++m_cellIndex;
     m_paragraphHasContent = false;
+    ++m_shown;
 }
 
 void Parser::endRow()
@@ -1296,6 +1300,7 @@ void Parser::endRow()
     // Out of the table until the next row's text comes.
     m_cursor.setPosition(m_table->lastPosition() + 1);
     m_paragraphHasContent = false;
+    ++m_shown;
 }
 
 void Parser::markTableEdge(QTextBlock block)
