@@ -10,6 +10,7 @@
 #include "picture/surface/PictureSurface.h"
 #include "shell/Guard.h"
 #include "shell/controls/Controls.h"
+#include "shell/controls/FocusOverlay.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -19,16 +20,9 @@
 // The keyboard's focus frame around a zone: drawn over the picture, never in the
 // pointer's way, in the chrome's highlight colour on a dark edge so that it shows
 // on any picture.
-class ZoneFocusFrame : public QWidget {
+class ZoneFocusFrame : public FocusOverlay {
 public:
-    explicit ZoneFocusFrame(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("ZoneFocusFrame"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
+    explicit ZoneFocusFrame(QWidget *parent) : FocusOverlay(parent, QStringLiteral("ZoneFocusFrame")) {}
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -2,6 +2,7 @@
 
 #include "shell/Accessibility.h"
 #include "shell/controls/Controls.h"
+#include "shell/controls/FocusOverlay.h"
 
 #include <QAbstractButton>
 #include <QEvent>
@@ -11,16 +12,9 @@
 
 #include <algorithm>
 
-class StripFocusRing : public QWidget {
+class StripFocusRing : public FocusOverlay {
 public:
-    explicit StripFocusRing(QWidget *parent) : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("StripFocusRing"));
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-        setAttribute(Qt::WA_TranslucentBackground);
-        setFocusPolicy(Qt::NoFocus);
-        hide();
-    }
+    explicit StripFocusRing(QWidget *parent) : FocusOverlay(parent, QStringLiteral("StripFocusRing")) {}
 
 protected:
     void paintEvent(QPaintEvent *) override

@@ -14,10 +14,8 @@ files=$home/a11y
 mkdir -p "$files"
 "$python" - "$files" <<'PY'
 import sys
-from e2e_files import bmp, him, record
+from e2e_files import bmp, him, hot_zone as zone
 folder = sys.argv[1]
-def zone(x, y, w, h, cmd, hint):
-    return record(x, y, w, h, cmd, "", hint, "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)
 bmp(folder + "/A.bmp", 400, 300, (200, 40, 40))
 bmp(folder + "/B.bmp", 400, 300, (40, 160, 60))
 him(folder + "/A.him", ["1", "0", "0", "400", "300", "0", "", "", ""],

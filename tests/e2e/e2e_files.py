@@ -24,6 +24,11 @@ def record(*fields):
     return [str(f) for f in fields]
 
 
+def hot_zone(x, y, w, h, cmd, hint):
+    """A plain hot zone ("b0") with its hint and the default font."""
+    return record(x, y, w, h, cmd, "", hint, "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)
+
+
 def him(path, header, records, encoding="utf-8"):
     """A map file: the nine header lines, then the records, every line ended by CR LF."""
     lines = [str(h) for h in header]

@@ -8,10 +8,8 @@ files=$home/keys
 mkdir -p "$files"
 python3 - "$files" <<'PY'
 import sys
-from e2e_files import bmp, him, record
+from e2e_files import bmp, him, hot_zone as zone
 folder = sys.argv[1]
-def zone(x, y, w, h, cmd, hint):
-    return record(x, y, w, h, cmd, "", hint, "b0", "", "", "MS Sans Serif", 8, "n", 0, 255, 0, 0, 0, 0)
 header = ["1", "0", "0", "400", "300", "0", "", "", ""]
 bmp(folder + "/A.bmp", 400, 300, (200, 40, 40))
 bmp(folder + "/B.bmp", 400, 300, (40, 160, 60))
