@@ -290,6 +290,8 @@ private:
     void finishPicture(bool closed = false);
     void insertKept(const QByteArray &bytes, const GroupState &parent);
     void insertOriginal(const QImage &image, const QByteArray &data);
+    void insertOriginal(const QImage &image, const QByteArray &data, double width, double height);
+    std::pair<double, double> shownSize(QSize natural) const;
     void unshownPicture(const QString &loss);
     void keepGroup(const GroupState &closing, const GroupState &parent);
     QTextCharFormat charFormat(const CharState &c) const;
@@ -1024,10 +1026,7 @@ void Parser::finishPicture(bool closed)
         unshownPicture(QStringLiteral("pictures it cannot read"));
         return;
     }
-    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
-    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
-    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
-    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const auto [width, height] = shownSize(image.size());
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
@@ -1049,11 +1048,7 @@ void Parser::insertMetafile(const QByteArray &data)
                                                   : QStringLiteral("WMF pictures it cannot read"));
         return;
     }
-    const QSize natural = metafile->naturalSize();
-    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : natural.width();
-    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : natural.height();
-    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
-    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const auto [width, height] = shownSize(metafile->naturalSize());
     const QSize pixels(std::clamp(int(std::lround(width)), 1, 8192), std::clamp(int(std::lround(height)), 1, 8192));
     if (qint64(pixels.width()) * pixels.height() > kMaxPicturePixels) {
         unshownPicture(QStringLiteral("WMF pictures it cannot read"));
@@ -1066,26 +1061,28 @@ void Parser::insertMetafile(const QByteArray &data)
         painter.setRenderHint(QPainter::Antialiasing);
         metafile->draw(painter, QRectF(QPointF(0, 0), QSizeF(pixels)));
     }
-    const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
-    m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
-    QTextImageFormat format;
-    format.setName(name);
-    format.setWidth(width);
-    format.setHeight(height);
-    format.setProperty(RtfReader::kOriginalPictureBytes, data);
-    format.setProperty(RtfReader::kOriginalPictureKind, QString::fromLatin1(m_pictureKind));
-    format.setProperty(RtfReader::kOriginalPictureWidth, m_picWidth);
-    format.setProperty(RtfReader::kOriginalPictureHeight, m_picHeight);
-    insertPicture(format);
+    insertOriginal(image, data, width, height);
 }
 
 // A bitmap shown as it is decoded that keeps its own bytes, to be written back as it was.
 void Parser::insertOriginal(const QImage &image, const QByteArray &data)
 {
-    double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : image.width();
-    double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : image.height();
-    width = width * std::clamp(m_picScaleX, 1, 10000) / 100.0;
-    height = height * std::clamp(m_picScaleY, 1, 10000) / 100.0;
+    const auto [width, height] = shownSize(image.size());
+    insertOriginal(image, data, width, height);
+}
+
+// The size in pixels a picture of this natural size is shown at: its goal size in twips
+// when the file gives one, scaled by its percentages.
+std::pair<double, double> Parser::shownSize(QSize natural) const
+{
+    const double width = m_picGoalWidth > 0 ? twipsToPixels(m_picGoalWidth) : natural.width();
+    const double height = m_picGoalHeight > 0 ? twipsToPixels(m_picGoalHeight) : natural.height();
+    return {width * std::clamp(m_picScaleX, 1, 10000) / 100.0, height * std::clamp(m_picScaleY, 1, 10000) / 100.0};
+}
+
+// A drawn picture that keeps its own bytes, shown at width x height pixels.
+void Parser::insertOriginal(const QImage &image, const QByteArray &data, double width, double height)
+{
     const QString name = QStringLiteral("rtfpicture%1.png").arg(++m_pictureCount);
     m_document.addResource(QTextDocument::ImageResource, QUrl(name), image);
     QTextImageFormat format;
