@@ -14,8 +14,8 @@
 #include "shell/controls/Controls.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSignalBlocker>
 #include <QTextEdit>
 #include <QToolButton>
@@ -60,7 +60,9 @@ void AboutController::buildPanel()
 
     Image2 = named(new PictureBox(panel), "Image2", QRect(186, 4, 54, 265));
     Image2->setAutoSize(true);
-    Image2->setPixmap(Artwork::aboutStroke(qApp->devicePixelRatio()));
+    // The stroke is costly to draw and the panel is often never shown: it is drawn
+    // when first shown, at the ratio of the screen it is shown on.
+    Image2->installEventFilter(this);
 
     Label1 = transparentLabel(panel, "Label1", QRect(112, 128, 221, 45), QStringLiteral("Glimmerdeck"),
                               pixelFont(32, true, true), Qt::white);
@@ -102,6 +104,15 @@ void AboutController::buildPanel()
     Label_keys->setTextFormat(Qt::RichText);
     Label_keys->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     Label_keys->setAccessibleName(QStringLiteral("Keys"));
+}
+
+bool AboutController::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image2 && event->type() == QEvent::Show && Image2->pixmap().isNull()) {
+        Image2->setPixmap(Artwork::aboutStroke(Image2->devicePixelRatioF()));
+        Image2->removeEventFilter(this);
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void AboutController::connectHandlers()

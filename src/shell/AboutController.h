@@ -45,6 +45,9 @@ public:
     // Panel2 in the middle of the display area.
     void centrePanel();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void buildPanel();
     void connectHandlers();

@@ -51,13 +51,13 @@ QPixmap aboutStroke(qreal dpr);
 // 5 lightning bolt. `size` is the logical edge (1..256); anything else, or an
 // unknown kind, gives a null pixmap.
 QPixmap kindPixmap(int kind, int size, qreal dpr);
-// 16 and 32 px, each at 1x and 2x; null for an unknown kind.
+// 16 and 32 px, drawn at each ratio they are asked for; null for an unknown kind.
 QIcon kindIcon(int kind);
 // Indexed by kind, 0..5, for both image lists.
 QList<QIcon> kindIcons();
 
 // The large icons of the top-level view: 0 a volume, 1 "History", 2 "Desktop",
-// 3 "Programs", 4 "Control Panel" (16 and 32 px, at 1x and 2x).
+// 3 "Programs", 4 "Control Panel" (16 and 32 px, drawn at each ratio asked for).
 constexpr int TopLevelIconCount = 5;
 QIcon topLevelIcon(int index);
 QList<QIcon> topLevelIcons();

@@ -2,6 +2,7 @@
 
 #include "core/WinColor.h"
 #include "picture/surface/PictureSurface.h"
+#include "shell/Artwork.h"
 #include "shell/controls/Controls.h"
 
 #include <QAction>
@@ -123,6 +124,26 @@ TEST_F(ChromeTest, MaximizeRestoreAndTheAboutToggle)
     EXPECT_TRUE(f->Panel2->isHidden());
     EXPECT_FALSE(f->Image1->isHidden());
     EXPECT_FALSE(f->panelpicture->isHidden()) << "the picture comes back with its strip";
+}
+
+// The about panel's stroke is drawn only once the panel shows, and then at the
+// window's ratio, as the picture the artwork gives for it.
+TEST_F(ChromeTest, TheAboutStrokeIsDrawnWhenThePanelFirstShows)
+{
+    // Started with a picture: the panel is never shown on the way.
+    f = open(folder + QStringLiteral("p.bmp"));
+    f->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(f.get()));
+    ASSERT_TRUE(f->Panel2->isHidden());
+    EXPECT_TRUE(f->about->Image2->pixmap().isNull()) << "nothing drawn for a hidden panel";
+    f->st.toolbar_on = true;
+    f->chrome->Label6->clicked();
+    ASSERT_TRUE(f->Panel2->isVisible());
+    const QPixmap &stroke = f->about->Image2->pixmap();
+    ASSERT_FALSE(stroke.isNull());
+    EXPECT_DOUBLE_EQ(stroke.devicePixelRatio(), f->about->Image2->devicePixelRatioF());
+    EXPECT_EQ(stroke.toImage(), Artwork::aboutStroke(f->about->Image2->devicePixelRatioF()).toImage());
+    EXPECT_EQ(f->about->Image2->geometry(), QRect(186, 4, 54, 265));
 }
 
 TEST_F(ChromeTest, ExitAsksAboutTheTextThenTheMapAndCancelKeepsTheWindow)

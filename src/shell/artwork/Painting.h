@@ -24,7 +24,8 @@ QPixmap finish(const QImage &img);
 
 // A square picture drawn by `draw` on the 16-unit grid, scaled to `size`.
 QPixmap gridDrawn(int size, qreal dpr, const std::function<void(QPainter &)> &draw);
-// An icon with a picture for each size, at 1x and 2x, made by `make`.
+// An icon with a picture for each size, made by `make` when first asked for at a
+// ratio (each ratio is drawn once and kept).
 QIcon iconOf(std::initializer_list<int> sizes, const std::function<QPixmap(int, qreal)> &make);
 // The same, each picture drawn on the grid.
 QIcon gridIcon(std::initializer_list<int> sizes, const std::function<void(QPainter &)> &draw);
