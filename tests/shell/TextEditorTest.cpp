@@ -66,8 +66,14 @@ struct TextEditorTest : WindowTest {
     {
         QProcess p;
         p.start(program, args);
-        if (!p.waitForFinished(120000))
+        if (!p.waitForFinished(120000)) {
+            ADD_FAILURE() << program.toStdString() << " did not finish: " << p.errorString().toStdString();
             return QString();
+        }
+        // A tool that fails says why, so that a failure here is never only an empty output.
+        if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            ADD_FAILURE() << program.toStdString() << " exited with " << p.exitCode() << ": "
+                          << p.readAllStandardError().toStdString();
         return QString::fromUtf8(p.readAllStandardOutput());
     }
 };
