@@ -25,7 +25,6 @@ TRenform::TRenform(QWidget *parent, Dialogs &dialogs, std::function<Entry()> sel
 
     Label1 = named(new QLabel(QStringLiteral("Enter new name for:"), this), "Label1");
     Label1->move(18, 10);
-    Label1->adjustSize();
     Edit1 = named(new QLineEdit(this), "Edit1", QRect(18, 30, 209, 21));
     Button1 = named(new QPushButton(QStringLiteral("OK"), this), "Button1", QRect(46, 62, 75, 25));
     Button2 = named(new QPushButton(QStringLiteral("Cancel"), this), "Button2", QRect(126, 62, 75, 25));
@@ -36,6 +35,16 @@ TRenform::TRenform(QWidget *parent, Dialogs &dialogs, std::function<Entry()> sel
 
     connectGuarded(Button1, &QPushButton::clicked, this, dialogs, &TRenform::Button1Click);
     connectGuarded(Button2, &QPushButton::clicked, this, dialogs, &TRenform::Button2Click);
+}
+
+void TRenform::showEvent(QShowEvent *event)
+{
+    // Sized when first shown: measuring loads the dialog's font, and most runs never rename.
+    if (!m_labelFitted) {
+        Label1->adjustSize();
+        m_labelFitted = true;
+    }
+    QDialog::showEvent(event);
 }
 
 void TRenform::showForSelected()

@@ -40,7 +40,11 @@ public:
 
     const QString &entryPath() const { return m_path; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
+    bool m_labelFitted = false;
     std::function<Entry()> m_selected;
     std::function<void(const QString &, const QString &)> m_rename;
     std::function<void()> m_closed;

@@ -61,17 +61,12 @@ void AboutController::buildPanel()
     Image2 = named(new PictureBox(panel), "Image2", QRect(186, 4, 54, 265));
     Image2->setAutoSize(true);
     // The stroke is costly to draw and the panel is often never shown: it is drawn
-    // when first shown, at the ratio of the screen it is shown on.
+    // when first shown, at the ratio of the screen it is shown on, and the labels fitted.
     Image2->installEventFilter(this);
 
     Label1 = transparentLabel(panel, "Label1", QRect(112, 128, 221, 45), QStringLiteral("Glimmerdeck"),
                               pixelFont(32, true, true), Qt::white);
-    // The title keeps its designed centre when the fallback font is wider than the designed one.
     Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    if (const int need = Label1->sizeHint().width(); need > Label1->width()) {
-        const int grow = need - Label1->width();
-        Label1->setGeometry(Label1->x() - grow / 2, Label1->y(), need, Label1->height());
-    }
     Label2 = transparentLabel(panel, "Label2", QRect(118, 160, 197, 57),
                               QStringLiteral("Version 1.2.4 (23.05.98)"), pixelFont(13, true), Qt::lightGray);
     Label2->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
@@ -82,9 +77,6 @@ void AboutController::buildPanel()
                               pixelFont(11, false), Qt::lightGray);
     Label8->setWordWrap(true);
     Label8->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Word-wrapped labels grow downwards to show all their lines.
-    for (QLabel *l : {Label2, Label8})
-        l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
 
     Label4 = named(new ClickLabel(panel), "Label4", QRect(68, 312, 309, 13));
     Label4->setText(QStringLiteral(GLIMMER_HOMEPAGE));
@@ -106,10 +98,25 @@ void AboutController::buildPanel()
     Label_keys->setAccessibleName(QStringLiteral("Keys"));
 }
 
+void AboutController::fitLabels()
+{
+    // Measured when the panel first shows: measuring loads each label's font, and the
+    // panel is often never shown.
+    // The title keeps its designed centre when the fallback font is wider than the designed one.
+    if (const int need = Label1->sizeHint().width(); need > Label1->width()) {
+        const int grow = need - Label1->width();
+        Label1->setGeometry(Label1->x() - grow / 2, Label1->y(), need, Label1->height());
+    }
+    // Word-wrapped labels grow downwards to show all their lines.
+    for (QLabel *l : {Label2, Label8})
+        l->resize(l->width(), std::max(l->height(), l->heightForWidth(l->width())));
+}
+
 bool AboutController::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Image2 && event->type() == QEvent::Show && Image2->pixmap().isNull()) {
         Image2->setPixmap(Artwork::aboutStroke(Image2->devicePixelRatioF()));
+        fitLabels();
         Image2->removeEventFilter(this);
     }
     return QObject::eventFilter(watched, event);

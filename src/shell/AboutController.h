@@ -50,6 +50,7 @@ protected:
 
 private:
     void buildPanel();
+    void fitLabels();
     void connectHandlers();
 
     FormContext m_ctx;
