@@ -93,6 +93,26 @@ TEST(PictureSurface, StrongZoomOutUsesAHalvedCopyAndZoomInDrawsOnlyTheExposedPar
     EXPECT_EQ(out.pixel(17, 10), qRgb(0, 0, 255));
 }
 
+TEST(PictureSurface, AtItsNaturalSizeEveryPixelIsDrawnAsItIs)
+{
+    // Widths around the four-pixel steps of the drawing, each pixel its own colour.
+    for (const int width : {1, 3, 4, 5, 7, 8, 13}) {
+        QImage src(width, 3, QImage::Format_BGR888);
+        for (int y = 0; y < src.height(); ++y)
+            for (int x = 0; x < width; ++x)
+                src.setPixel(x, y, qRgb(17 * x + 3, 250 - 40 * y, (x * 31 + y * 7) % 256));
+        PictureSurface s;
+        s.setAutoSize(true);
+        s.setPicture(Picture::bitmap(src));
+        const QImage expected = src.convertToFormat(QImage::Format_RGB32);
+        EXPECT_EQ(rendered(s, QRect(0, 0, width, 3)), expected) << width;
+        // A part of it, as an exposed area is.
+        if (width > 2) {
+            EXPECT_EQ(rendered(s, QRect(1, 1, width - 2, 2)), expected.copy(1, 1, width - 2, 2)) << width;
+        }
+    }
+}
+
 TEST(PictureSurface, EmptyPictureDrawsNothing)
 {
     PictureSurface s;

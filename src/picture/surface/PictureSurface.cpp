@@ -12,8 +12,10 @@
 #include <QScreen>
 #include <QThreadPool>
 #include <QTimer>
+#include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -114,6 +116,44 @@ QImage smoothCopy(const QImage &source, const QSize &size)
     p.drawImage(QRect(QPoint(), size), source);
     p.end();
     return out;
+}
+
+// Draws a part of a three-byte blue-green-red picture at its own size as 32-bit pixels:
+// the toolkit's generic path converts such pixels several times slower, and this is
+// the first frame of every picture shown at its natural size. A band of rows at a time
+// through one small buffer, so no page of a picture-sized copy is ever touched. Four
+// pixels are read as three words and written as four.
+void drawUnscaledBgr(QPainter &painter, const QImage &bgr, const QRect &area)
+{
+    constexpr int bandRows = 16;
+    QImage band(area.width(), std::min(bandRows, area.height()), QImage::Format_RGB32);
+    if (band.isNull())
+        return;
+    const int w = area.width();
+    for (int top = 0; top < area.height(); top += bandRows) {
+        const int rows = std::min(bandRows, area.height() - top);
+        for (int y = 0; y < rows; ++y) {
+            const uchar *s = bgr.constScanLine(area.y() + top + y) + qsizetype(area.x()) * 3;
+            auto *d = reinterpret_cast<quint32 *>(band.scanLine(y));
+            int x = 0;
+            for (; x + 4 <= w; x += 4, s += 12, d += 4) {
+                quint32 a, b, c;
+                std::memcpy(&a, s, 4);
+                std::memcpy(&b, s + 4, 4);
+                std::memcpy(&c, s + 8, 4);
+                a = qFromLittleEndian(a);
+                b = qFromLittleEndian(b);
+                c = qFromLittleEndian(c);
+                d[0] = 0xff000000u | (a & 0xffffffu);
+                d[1] = 0xff000000u | (a >> 24) | ((b & 0xffffu) << 8);
+                d[2] = 0xff000000u | (b >> 16) | ((c & 0xffu) << 16);
+                d[3] = 0xff000000u | (c >> 8);
+            }
+            for (; x < w; ++x, s += 3, ++d)
+                *d = qRgb(s[2], s[1], s[0]);
+        }
+        painter.drawImage(QPoint(area.x(), area.y() + top), band, QRect(0, 0, w, rows));
+    }
 }
 
 // Runs make() on the thread pool; its results arrive through the watcher.
@@ -420,9 +460,14 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
     const QImage &source = nearestReadyLevel(levelIndexFor(devSize));
     const qreal sx = qreal(source.width()) / width(), sy = qreal(source.height()) / height();
     const QRectF src(exposed.x() * sx, exposed.y() * sy, exposed.width() * sx, exposed.height() * sy);
-    // Until the pause after a change, the nearest pixel of the nearest halved copy.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, m_refined);
-    painter.drawImage(QRectF(exposed), source, src);
+    if (sx == 1 && sy == 1 && dpr == 1 && source.format() == QImage::Format_BGR888) {
+        // At its natural size: no scaling, only the pixels' layout.
+        drawUnscaledBgr(painter, source, exposed & source.rect());
+    } else {
+        // Until the pause after a change, the nearest pixel of the nearest halved copy.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, m_refined);
+        painter.drawImage(QRectF(exposed), source, src);
+    }
     paintSharpIcons(painter, exposed);
     if (!m_refined && !m_refineTimer->isActive() && !m_scaleJob)
         m_refineTimer->start();
