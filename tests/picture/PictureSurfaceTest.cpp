@@ -105,12 +105,25 @@ TEST(PictureSurface, AtItsNaturalSizeEveryPixelIsDrawnAsItIs)
         s.setAutoSize(true);
         s.setPicture(Picture::bitmap(src));
         const QImage expected = src.convertToFormat(QImage::Format_RGB32);
-        EXPECT_EQ(rendered(s, QRect(0, 0, width, 3)), expected) << width;
-        // A part of it, as an exposed area is.
-        if (width > 2) {
-            EXPECT_EQ(rendered(s, QRect(1, 1, width - 2, 2)), expected.copy(1, 1, width - 2, 2)) << width;
+        for (bool refine : {false, true}) {
+            if (refine)
+                s.refineNow();
+            EXPECT_EQ(rendered(s, QRect(0, 0, width, 3)), expected) << width;
+            // A part of it, as an exposed area is.
+            if (width > 2) {
+                EXPECT_EQ(rendered(s, QRect(1, 1, width - 2, 2)), expected.copy(1, 1, width - 2, 2)) << width;
+            }
+            // Drawn from the picture itself: no converted copy beside it.
+            EXPECT_FALSE(s.holdsScaledCopy()) << width;
         }
     }
+    // Once zoomed, the smooth copy for the size is kept.
+    PictureSurface zoomed;
+    zoomed.setAutoSize(true);
+    zoomed.setPicture(Picture::bitmap(twoColours(QSize(8, 4), QImage::Format_BGR888)));
+    zoomed.resize(16, 8);
+    zoomed.refineNow();
+    EXPECT_TRUE(zoomed.holdsScaledCopy());
 }
 
 TEST(PictureSurface, EmptyPictureDrawsNothing)

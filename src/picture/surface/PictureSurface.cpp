@@ -277,7 +277,7 @@ void PictureSurface::refineNow()
     m_refinedFor = size();
     m_scaled = QPixmap();
     const QSize devSize = deviceSize();
-    if (cacheAllowed() && !devSize.isEmpty()) {
+    if (cacheAllowed() && !devSize.isEmpty() && !drawnAsIs(devSize)) {
         const QImage &source = levelFor(devSize);
         m_scaled = QPixmap::fromImage(source.size() == devSize && source.format() == QImage::Format_RGB32
                                           ? source
@@ -292,8 +292,9 @@ void PictureSurface::refineInBackground()
     if (isRefined() || m_scaleJob || m_picture.kind() == Picture::Kind::Metafile || m_picture.isEmpty())
         return;
     const QSize devSize = deviceSize();
-    if (!cacheAllowed() || devSize.isEmpty()) {
-        // Too large to keep: from now on the exposed part is drawn smoothly.
+    if (!cacheAllowed() || devSize.isEmpty() || drawnAsIs(devSize)) {
+        // Too large to keep, or the picture itself at its own size: from now on the
+        // exposed part is drawn from it.
         m_refined = true;
         m_refinedFor = size();
         update();
@@ -405,6 +406,14 @@ void PictureSurface::makeLevelsInBackground(int wanted)
         if (!isRefined() && !m_refineTimer->isActive())
             m_refineTimer->start();
     });
+}
+
+bool PictureSurface::drawnAsIs(const QSize &devSize) const
+{
+    // At its natural size a picture of the decoded layout is drawn straight from its own
+    // pixels (drawUnscaledBgr): a converted copy would only double its memory.
+    const QImage &image = m_picture.image();
+    return devSize == image.size() && devicePixelRatioF() == 1 && image.format() == QImage::Format_BGR888;
 }
 
 bool PictureSurface::cacheAllowed() const

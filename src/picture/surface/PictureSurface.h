@@ -64,6 +64,8 @@ public:
     bool copiesPending() const;
     void waitForCopies();
     bool isRefined() const { return m_refined && m_refinedFor == size(); }
+    // Whether a smooth copy for the surface's size is kept (tests).
+    bool holdsScaledCopy() const { return !m_scaled.isNull(); }
 
 Q_SIGNALS:
     void mousePressed(QMouseEvent *event);
@@ -83,6 +85,7 @@ private:
     void paintBitmap(QPainter &painter, const QRect &exposed);
     void paintSharpIcons(QPainter &painter, const QRect &exposed);
     void takePicture(Picture picture);
+    bool drawnAsIs(const QSize &devSize) const;
     bool cacheAllowed() const;
     void invalidate();
     int levelIndexFor(const QSize &target) const;
