@@ -3,14 +3,14 @@
 // every 2 ms until it shows what a settled run of the same command showed there. Beside it,
 // in the same run: a bare Qt window program (the floor for any Qt program's start) and
 // djpeg decoding the same file (the floor for the decode), and feh when it is installed.
-// Prints the ratios at the end; peak memory (VmHWM) of each program is a counter.
+// The cases run in interleaved rounds (--rounds=N, default 7) and the ratios at the end
+// compare medians; peak memory (VmHWM) of each program is a counter.
 //
 // Needs an X server with nothing else on the middle of its screen, no window manager:
 //   xvfb-run -s "-screen 0 1920x1080x24" taskset -c 2,3 bench/shell/bench_launch
 // Cases: 2 MP and 24 MP JPEG, a 2 MP JPEG inside a folder of 100,000 generated names, and
-// the program started without a file.
-#include "support/TimesReporter.h"
-
+// the program started without a file; with GLIMMERDECK_BASELINE=<an earlier build's
+// program> also that program's starts, in the same rounds.
 #include "picture/JpegCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -30,7 +30,9 @@
 
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <algorithm>
+#include <regex>
+#include <vector>
 
 namespace
 {
@@ -129,8 +131,6 @@ struct Command {
     QStringList arguments;
 };
 
-std::map<std::string, QImage> g_reference;
-
 QProcess *start(const Command &c)
 {
     auto *p = new QProcess;
@@ -152,57 +152,118 @@ void stop(QProcess *p)
     QThread::msleep(150); // let the server forget the window
 }
 
-// Time from start until the region matches what a settled run showed there.
-void runLaunch(benchmark::State &state, const std::string &key, const Command &c)
+// One measured start: from launch until the region matches what a settled run of the same
+// command showed there; the peak memory once it settled. A negative time: never matched.
+struct Sample {
+    double seconds = -1;
+    long peakKb = 0;
+};
+
+Sample launchOnce(const Command &c, const QImage &reference)
 {
-    const QImage before = grabRegion();
-    if (!g_reference.count(key)) {
-        QProcess *p = start(c);
-        QThread::msleep(2500);
-        g_reference[key] = grabRegion();
-        stop(p);
-        if (meanDifference(g_reference[key], before) < 2) {
-            state.SkipWithError("the program painted nothing in the middle of the screen");
-            return;
+    Sample s;
+    QElapsedTimer clock;
+    clock.start();
+    QProcess *p = start(c);
+    while (clock.elapsed() < 20000) {
+        if (meanDifference(grabRegion(), reference) < 4) {
+            s.seconds = clock.nsecsElapsed() / 1e9;
+            break;
         }
+        QThread::usleep(2000);
     }
-    const QImage &reference = g_reference[key];
-    long peak = 0;
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess *p = start(c);
-        double seconds = -1;
-        while (clock.elapsed() < 20000) {
-            if (meanDifference(grabRegion(), reference) < 4) {
-                seconds = clock.nsecsElapsed() / 1e9;
-                break;
-            }
-            QThread::usleep(2000);
-        }
-        QThread::msleep(700); // settled: what it holds while showing the picture
-        peak = std::max(peak, peakKb(p->processId()));
-        stop(p);
-        if (seconds < 0) {
-            state.SkipWithError("the picture never appeared");
-            return;
-        }
-        state.SetIterationTime(seconds);
-    }
-    state.counters["peak_MB"] = double(peak) / 1024;
+    QThread::msleep(700); // settled: what it holds while showing the picture
+    s.peakKb = peakKb(p->processId());
+    stop(p);
+    return s;
 }
 
-void runToExit(benchmark::State &state, const Command &c)
+Sample runOnce(const Command &c)
 {
-    for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(c.program, c.arguments);
-        p.waitForFinished(20000);
-        state.SetIterationTime(clock.nsecsElapsed() / 1e9);
+    Sample s;
+    QElapsedTimer clock;
+    clock.start();
+    QProcess p;
+    p.setStandardOutputFile(QProcess::nullDevice());
+    p.start(c.program, c.arguments);
+    p.waitForFinished(20000);
+    s.seconds = clock.nsecsElapsed() / 1e9;
+    return s;
+}
+
+// The cases are measured in interleaved rounds before any is reported - one start of
+// each case per round - so that a change in the machine's load meets every program
+// alike; each case reports its rounds, and the ratios compare medians.
+struct Case {
+    std::string name;
+    Command command;
+    bool untilExit = false; // timed to its exit (djpeg), not to a painted region
+    QImage reference;
+    std::string error;
+    std::vector<Sample> samples;
+};
+std::vector<Case> g_cases;
+int g_rounds = 7;
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return -1;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+double medianSeconds(const Case &c)
+{
+    std::vector<double> t;
+    for (const Sample &s : c.samples)
+        t.push_back(s.seconds);
+    return median(t);
+}
+
+void measureAll()
+{
+    for (Case &c : g_cases) {
+        if (c.untilExit) {
+            runOnce(c.command); // caches warm
+            continue;
+        }
+        const QImage before = grabRegion();
+        QProcess *p = start(c.command);
+        QThread::msleep(2500);
+        c.reference = grabRegion();
+        stop(p);
+        if (meanDifference(c.reference, before) < 2)
+            c.error = "the program painted nothing in the middle of the screen";
     }
+    for (int round = 0; round < g_rounds; ++round)
+        for (Case &c : g_cases) {
+            if (!c.error.empty())
+                continue;
+            const Sample s = c.untilExit ? runOnce(c.command) : launchOnce(c.command, c.reference);
+            if (s.seconds < 0)
+                c.error = "the picture never appeared";
+            else
+                c.samples.push_back(s);
+        }
+}
+
+void report(benchmark::State &state, const Case &c)
+{
+    if (!c.error.empty()) {
+        state.SkipWithError(c.error.c_str());
+        return;
+    }
+    long peak = 0;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        state.SetIterationTime(c.samples[i].seconds);
+        peak = std::max(peak, c.samples[i].peakKb);
+        ++i;
+    }
+    state.counters["median_ms"] = medianSeconds(c) * 1000;
+    if (!c.untilExit)
+        state.counters["peak_MB"] = double(peak) / 1024;
 }
 
 QString picture2() { return makeJpeg(g_dir->path() + QStringLiteral("/p2.jpg"), QSize(1732, 1155)); }
@@ -211,34 +272,54 @@ QString picture24() { return makeJpeg(g_dir->path() + QStringLiteral("/p24.jpg")
 const QString glimmerdeck = QStringLiteral(GLIMMERDECK_BINARY);
 const QString bareWindow = QStringLiteral(BARE_WINDOW_BINARY);
 
-void registerAll()
+void addCases(const std::string &filter)
 {
     const QString feh = QStandardPaths::findExecutable(QStringLiteral("feh"));
     const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
-    auto launch = [](const char *name, Command c) {
-        benchmark::RegisterBenchmark(name, [c, key = std::string(name)](benchmark::State &s) { runLaunch(s, key, c); })
+    const std::regex wanted(filter.empty() ? std::string(".") : filter);
+    auto add = [&](const char *name, Command c, bool untilExit = false) {
+        if (std::regex_search(name, wanted))
+            g_cases.push_back({name, std::move(c), untilExit, {}, {}, {}});
+    };
+    add("Launch/bare_window", {bareWindow, {}});
+    add("Launch/glimmerdeck/no_file", {glimmerdeck, {}});
+    add("Launch/glimmerdeck/2MP", {glimmerdeck, {picture2()}});
+    add("Launch/glimmerdeck/24MP", {glimmerdeck, {picture24()}});
+    add("Launch/glimmerdeck/100000_files", {glimmerdeck, {makeBigFolder(picture2())}});
+    // An earlier build of the program beside this one, in the same rounds: a change
+    // measured against what it changed.
+    if (const QString baseline = qEnvironmentVariable("GLIMMERDECK_BASELINE"); !baseline.isEmpty()) {
+        add("Launch/baseline/no_file", {baseline, {}});
+        add("Launch/baseline/2MP", {baseline, {picture2()}});
+        add("Launch/baseline/24MP", {baseline, {picture24()}});
+    }
+    if (!feh.isEmpty()) {
+        add("Launch/feh/2MP", {feh, {picture2()}});
+        add("Launch/feh/24MP", {feh, {picture24()}});
+        // feh lists the folder only when it is given it.
+        add("Launch/feh/100000_files",
+            {feh, {QStringLiteral("--start-at"), makeBigFolder(picture2()), g_dir->path() + QStringLiteral("/big")}});
+    }
+    if (!djpeg.isEmpty())
+        for (const auto &decode : {std::pair{"Decode/djpeg/2MP", picture2()}, std::pair{"Decode/djpeg/24MP", picture24()}})
+            add(decode.first, {djpeg, {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), decode.second}}, true);
+}
+
+void registerAll()
+{
+    for (const Case &c : g_cases)
+        benchmark::RegisterBenchmark(c.name.c_str(), [&c](benchmark::State &s) { report(s, c); })
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
-            ->Iterations(5);
-    };
-    launch("Launch/bare_window", {bareWindow, {}});
-    launch("Launch/glimmerdeck/no_file", {glimmerdeck, {}});
-    launch("Launch/glimmerdeck/2MP", {glimmerdeck, {picture2()}});
-    launch("Launch/glimmerdeck/24MP", {glimmerdeck, {picture24()}});
-    launch("Launch/glimmerdeck/100000_files", {glimmerdeck, {makeBigFolder(picture2())}});
-    if (!feh.isEmpty()) {
-        launch("Launch/feh/2MP", {feh, {picture2()}});
-        launch("Launch/feh/24MP", {feh, {picture24()}});
-        // feh lists the folder only when it is given it.
-        launch("Launch/feh/100000_files",
-               {feh, {QStringLiteral("--start-at"), makeBigFolder(picture2()), g_dir->path() + QStringLiteral("/big")}});
-    }
-    if (!djpeg.isEmpty()) {
-        for (const auto &decode : {std::pair{"Decode/djpeg/2MP", picture2()}, std::pair{"Decode/djpeg/24MP", picture24()}})
-            benchmark::RegisterBenchmark(decode.first, [djpeg, file = decode.second](benchmark::State &s) {
-                runToExit(s, {djpeg, {QStringLiteral("-outfile"), QStringLiteral("/dev/null"), file}});
-            })->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
-    }
+            ->Iterations(std::max<std::size_t>(1, c.samples.size()));
+}
+
+const Case *findCase(const char *name)
+{
+    for (const Case &c : g_cases)
+        if (c.name == name && c.error.empty() && !c.samples.empty())
+            return &c;
+    return nullptr;
 }
 
 } // namespace
@@ -253,32 +334,52 @@ int main(int argc, char **argv)
     QGuiApplication app(argc, argv);
     QTemporaryDir dir;
     g_dir = &dir;
+    // Our own options: --rounds=N (default 7); --benchmark_filter also picks what is measured.
+    std::string filter;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a.rfind("--rounds=", 0) == 0)
+            g_rounds = std::max(1, std::atoi(a.c_str() + 9));
+        else if (a.rfind("--benchmark_filter=", 0) == 0)
+            filter = a.substr(19);
+    }
+    addCases(filter);
+    measureAll();
     registerAll();
     benchmark::Initialize(&argc, argv);
-    TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
     auto ratio = [&](const char *what, const char *a, const char *b, double target) {
-        const auto ia = reporter.times.find(a), ib = reporter.times.find(b);
-        if (ia == reporter.times.end() || ib == reporter.times.end())
-            return;
-        std::printf("%-44s %5.2f x  (target <= %.2f)\n", what, ia->second / ib->second, target);
+        const Case *ca = findCase(a), *cb = findCase(b);
+        if (ca && cb)
+            std::printf("%-44s %5.2f x  (target <= %.2f)\n", what, medianSeconds(*ca) / medianSeconds(*cb), target);
     };
-    std::printf("\nLaunch to picture, ratios in this run:\n");
-    ratio("24 MP: Glimmerdeck / feh", "Launch/glimmerdeck/24MP/iterations:5/manual_time",
-          "Launch/feh/24MP/iterations:5/manual_time", 0.75);
-    ratio("2 MP: Glimmerdeck / feh", "Launch/glimmerdeck/2MP/iterations:5/manual_time",
-          "Launch/feh/2MP/iterations:5/manual_time", 1.2);
-    ratio("100,000 files: Glimmerdeck / feh", "Launch/glimmerdeck/100000_files/iterations:5/manual_time",
-          "Launch/feh/100000_files/iterations:5/manual_time", 0.5);
-    ratio("no file: Glimmerdeck / bare Qt window", "Launch/glimmerdeck/no_file/iterations:5/manual_time",
-          "Launch/bare_window/iterations:5/manual_time", 1.3);
-    const auto bare = reporter.times.find("Launch/bare_window/iterations:5/manual_time");
-    const auto dj = reporter.times.find("Decode/djpeg/24MP/iterations:5/manual_time");
-    const auto g24 = reporter.times.find("Launch/glimmerdeck/24MP/iterations:5/manual_time");
-    if (bare != reporter.times.end() && dj != reporter.times.end() && g24 != reporter.times.end())
+    std::printf("\nLaunch to picture, ratios of the medians of %d interleaved rounds:\n", g_rounds);
+    ratio("24 MP: Glimmerdeck / feh", "Launch/glimmerdeck/24MP", "Launch/feh/24MP", 0.75);
+    ratio("2 MP: Glimmerdeck / feh", "Launch/glimmerdeck/2MP", "Launch/feh/2MP", 1.2);
+    ratio("100,000 files: Glimmerdeck / feh", "Launch/glimmerdeck/100000_files", "Launch/feh/100000_files", 0.5);
+    ratio("no file: Glimmerdeck / bare Qt window", "Launch/glimmerdeck/no_file", "Launch/bare_window", 1.3);
+    const Case *bare = findCase("Launch/bare_window"), *dj = findCase("Decode/djpeg/24MP"),
+               *g24 = findCase("Launch/glimmerdeck/24MP");
+    if (bare && dj && g24)
         std::printf("%-44s %5.2f x  (overlap: <= 1.0 means decode and window start ran side by side)\n",
-                    "24 MP: Glimmerdeck / (bare window + djpeg)", g24->second / (bare->second + dj->second));
+                    "24 MP: Glimmerdeck / (bare window + djpeg)",
+                    medianSeconds(*g24) / (medianSeconds(*bare) + medianSeconds(*dj)));
+    auto peak = [&](const char *what, const char *a, const char *b) {
+        const Case *ca = findCase(a), *cb = findCase(b);
+        if (!ca || !cb)
+            return;
+        long pa = 0, pb = 0;
+        for (const Sample &s : ca->samples)
+            pa = std::max(pa, s.peakKb);
+        for (const Sample &s : cb->samples)
+            pb = std::max(pb, s.peakKb);
+        std::printf("%-44s %5.2f x  (target <= 1.00)\n", what, double(pa) / double(pb));
+    };
+    peak("24 MP peak memory: Glimmerdeck / feh", "Launch/glimmerdeck/24MP", "Launch/feh/24MP");
+    ratio("no file: this build / baseline", "Launch/glimmerdeck/no_file", "Launch/baseline/no_file", 1.0);
+    ratio("2 MP: this build / baseline", "Launch/glimmerdeck/2MP", "Launch/baseline/2MP", 1.0);
+    ratio("24 MP: this build / baseline", "Launch/glimmerdeck/24MP", "Launch/baseline/24MP", 1.0);
     return 0;
 }
