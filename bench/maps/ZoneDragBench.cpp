@@ -7,11 +7,11 @@
 #include "maps/HimFormat.h"
 #include "maps/MapEditorController.h"
 #include "picture/surface/PictureSurface.h"
-#include "platform/LinuxPlatform.h"
-#include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
-#include "support/SilentDialogs.h"
 
+#include "support/BenchMain.h"
+#include "support/BenchPictures.h"
+#include "support/BenchWindow.h"
 #include "support/TimesReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
 
@@ -29,44 +28,15 @@ namespace
 constexpr QSize pictureSize(6000, 4000);
 QTemporaryDir *g_dir = nullptr;
 
-QImage pattern()
-{
-    QImage image(pictureSize, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb((x * 5) & 255, (y * 3) & 255, (x ^ y) & 255);
-    }
-    return image;
-}
-
-struct Window {
-    LinuxPlatform platform;
-    SilentDialogs dialogs;
-    TForm1 form{platform, dialogs, StartOptions{}};
-
-    Window()
+struct Window : benchsupport::ShownWindow {
+    Window() : ShownWindow(QSize(1800, 1100))
     {
-        form.resize(1800, 1100);
-        form.show();
-        if (!QTest::qWaitForWindowExposed(&form))
-            std::abort();
-        const QString folder = g_dir->path() + u'/';
-        if (!QFile::exists(folder + QStringLiteral("big.bmp")))
-            pattern().save(folder + QStringLiteral("big.bmp"), "BMP");
         QStringList map = HimFormat::editorStartHeader(QRect(QPoint(0, 0), pictureSize / 4), 0);
         for (int i = 0; i < 200; ++i)
             HimFormat::appendRecord(map, HimFormat::newZoneRecord(QPoint((i % 20) * 300, (i / 20) * 400)));
-        QFile him(folder + QStringLiteral("big.him"));
-        if (!him.open(QIODevice::WriteOnly))
-            std::abort();
-        for (const QString &line : map)
-            him.write(line.toUtf8() + "\r\n");
-        him.close();
-        form.st.cur_path = folder;
-        form.st.cur_file = QStringLiteral("big.bmp");
-        form.ShowFile();
-        if (form.st.him_list.size() != map.size() || form.Image1->width() != 1500)
+        benchsupport::showWithMap(form, g_dir->path() + u'/', QStringLiteral("big.bmp"),
+                                  benchsupport::stripes(pictureSize), map);
+        if (form.Image1->width() != 1500)
             std::abort();
         QCoreApplication::processEvents();
     }
@@ -119,27 +89,22 @@ BENCHMARK(BM_SurfaceRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    g_dir = &dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::BenchFolder folder;
+    g_dir = &folder.dir;
+    benchsupport::offscreenUnlessChosen();
     QApplication app(argc, argv);
     Window window;
     g_window = &window;
-    benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto move = reporter.times.find("BM_ZoneDragMove/1");
-    const auto handler = reporter.times.find("BM_ZoneDragMove/0");
-    const auto repaint = reporter.times.find("BM_SurfaceRepaint");
-    const auto end = reporter.times.end();
-    if (move != end && handler != end && repaint != end)
+    benchsupport::runBenchmarks(argc, argv, &reporter);
+    const double move = reporter.timeOf("BM_ZoneDragMove/1");
+    const double handler = reporter.timeOf("BM_ZoneDragMove/0");
+    const double repaint = reporter.timeOf("BM_SurfaceRepaint");
+    if (move > 0 && handler > 0 && repaint > 0)
         std::printf("zone drag move, 24 MP picture, 200 zones: %.1f us with its paint (%.1f us the handler "
                     "alone); surface repaint: %.1f us; move / repaint = %.1f %% (handler alone %.1f %%; "
                     "target under 10 %%)\n",
-                    move->second, handler->second, repaint->second, 100.0 * move->second / repaint->second,
-                    100.0 * handler->second / repaint->second);
+                    move, handler, repaint, 100.0 * move / repaint, 100.0 * handler / repaint);
     benchmark::Shutdown();
     return 0;
 }

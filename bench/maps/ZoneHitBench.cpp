@@ -7,21 +7,18 @@
 #include "maps/ZoneController.h"
 #include "maps/ZoneHitTest.h"
 #include "picture/surface/PictureSurface.h"
-#include "platform/LinuxPlatform.h"
-#include "shell/TForm1.h"
-#include "support/SilentDialogs.h"
 
+#include "support/BenchMain.h"
+#include "support/BenchPictures.h"
+#include "support/BenchWindow.h"
 #include "support/TimesReporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
-#include <QTest>
 
 #include <cstdio>
-#include <map>
 
 namespace
 {
@@ -29,17 +26,6 @@ namespace
 constexpr QSize pictureSize(1600, 1000);
 QTemporaryDir *g_dir = nullptr;
 QStringList g_map;
-
-QImage pattern()
-{
-    QImage image(pictureSize, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y) {
-        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x)
-            line[x] = qRgb((x * 5) & 255, (y * 3) & 255, (x ^ y) & 255);
-    }
-    return image;
-}
 
 // 1,000 zones of 30 x 30 on a 40 x 25 grid of 40-pixel cells, of every kind, each
 // overlapping its right neighbour's cell a little so that some points hit two.
@@ -81,26 +67,10 @@ void BM_HitTestAfterChange(benchmark::State &state)
 
 void BM_PointerMove1000Zones(benchmark::State &state)
 {
-    LinuxPlatform platform;
-    SilentDialogs dialogs;
-    TForm1 form(platform, dialogs, StartOptions{});
-    form.resize(1920, 1080);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::abort();
-    const QString folder = g_dir->path() + u'/';
-    pattern().save(folder + QStringLiteral("map.bmp"), "BMP");
-    QFile him(folder + QStringLiteral("map.him"));
-    if (!him.open(QIODevice::WriteOnly))
-        std::abort();
-    for (const QString &line : g_map)
-        him.write(line.toUtf8() + "\r\n");
-    him.close();
-    form.st.cur_path = folder;
-    form.st.cur_file = QStringLiteral("map.bmp");
-    form.ShowFile();
-    if (form.st.him_list.size() != g_map.size())
-        std::abort();
+    benchsupport::ShownWindow window(QSize(1920, 1080));
+    TForm1 &form = window.form;
+    benchsupport::showWithMap(form, g_dir->path() + u'/', QStringLiteral("map.bmp"),
+                              benchsupport::stripes(pictureSize), g_map);
     size_t i = 0;
     for (auto _ : state) {
         const QPoint p = path[i++ % std::size(path)];
@@ -111,7 +81,7 @@ void BM_PointerMove1000Zones(benchmark::State &state)
 void BM_SurfaceRepaint(benchmark::State &state)
 {
     PictureSurface surface;
-    surface.setPicture(Picture::bitmap(pattern()));
+    surface.setPicture(Picture::bitmap(benchsupport::stripes(pictureSize)));
     surface.resize(pictureSize);
     surface.refineNow();
     QImage target(pictureSize, QImage::Format_RGB32);
@@ -130,28 +100,23 @@ BENCHMARK(BM_SurfaceRepaint)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    g_dir = &dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    benchsupport::BenchFolder folder;
+    g_dir = &folder.dir;
+    benchsupport::offscreenUnlessChosen();
     QApplication app(argc, argv);
     g_map = thousandZones();
-    benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto hit = reporter.times.find("BM_HitTest1000Zones");
-    const auto cold = reporter.times.find("BM_HitTestAfterChange");
-    const auto move = reporter.times.find("BM_PointerMove1000Zones");
-    const auto repaint = reporter.times.find("BM_SurfaceRepaint");
-    const auto end = reporter.times.end();
-    if (hit != end && cold != end && move != end && repaint != end) {
+    benchsupport::runBenchmarks(argc, argv, &reporter);
+    const double hit = reporter.timeOf("BM_HitTest1000Zones");
+    const double cold = reporter.timeOf("BM_HitTestAfterChange");
+    const double move = reporter.timeOf("BM_PointerMove1000Zones");
+    const double repaint = reporter.timeOf("BM_SurfaceRepaint");
+    if (hit > 0 && cold > 0 && move > 0 && repaint > 0) {
         std::printf(
             "pointer move over 1000 zones: %.1f us (hit test alone %.1f us; %.1f us on the first move "
             "after a map or zoom change, %.1f %% of a repaint); surface repaint 1600 x 1000: %.1f us; "
             "move / repaint = %.1f %% (target under 5 %%)\n",
-            move->second, hit->second, cold->second, 100.0 * cold->second / repaint->second, repaint->second,
-            100.0 * move->second / repaint->second);
+            move, hit, cold, 100.0 * cold / repaint, repaint, 100.0 * move / repaint);
     }
     benchmark::Shutdown();
     return 0;

@@ -13,6 +13,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "support/BenchMain.h"
+#include "support/BenchPictures.h"
 #include "support/TimesReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -20,7 +22,6 @@
 
 #include <cstdio>
 #include <jpeglib.h>
-#include <map>
 #include <vector>
 
 namespace
@@ -30,24 +31,10 @@ QTemporaryDir *tempDir = nullptr;
 QString jpegPath;
 const LinuxIcons icons{}; // the view route never asks for one
 
-QImage photoLike(int w, int h)
-{
-    QImage image(w, h, QImage::Format_BGR888);
-    for (int y = 0; y < h; ++y) {
-        uchar *row = image.scanLine(y);
-        for (int x = 0; x < w; ++x) {
-            row[3 * x] = uchar((x * 7 + y * 3) ^ (y >> 2));
-            row[3 * x + 1] = uchar((x >> 3) + (y >> 4) * 5);
-            row[3 * x + 2] = uchar(((x * y) >> 9) + (x >> 5));
-        }
-    }
-    return image;
-}
-
 void makeJpeg()
 {
     jpegPath = tempDir->path() + QStringLiteral("/24mp.jpg");
-    JpegCodec::save(photoLike(6000, 4000), jpegPath, 90);
+    JpegCodec::save(benchsupport::photoLike(6000, 4000), jpegPath, 90);
 }
 
 void BM_LoadPictureView24MP(benchmark::State &state)
@@ -90,7 +77,7 @@ void BM_LibjpegTurboReference24MP(benchmark::State &state)
 
 QByteArray bigPcx(int w, int h)
 {
-    const QImage image = photoLike(w, h);
+    const QImage image = benchsupport::photoLike(w, h);
     QByteArray out(128, '\0');
     out[0] = 0x0A, out[1] = 5, out[2] = 1, out[3] = 8;
     auto put16 = [&](int at, int v) { out[at] = char(v & 255), out[at + 1] = char(v >> 8); };
@@ -114,7 +101,7 @@ QByteArray bigPcx(int w, int h)
 
 QByteArray bigTga(int w, int h)
 {
-    const QImage image = photoLike(w, h);
+    const QImage image = benchsupport::photoLike(w, h);
     QByteArray out(18, '\0');
     out[2] = 10, out[12] = char(w & 255), out[13] = char(w >> 8), out[14] = char(h & 255),
     out[15] = char(h >> 8);
@@ -160,14 +147,13 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     tempDir = &dir;
     makeJpeg();
-    benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.times.find("BM_LoadPictureView24MP/min_time:2.000");
-    const auto ref = reporter.times.find("BM_LibjpegTurboReference24MP/min_time:2.000");
-    if (ours != reporter.times.end() && ref != reporter.times.end())
+    benchsupport::runBenchmarks(argc, argv, &reporter);
+    const double ours = reporter.timeOf("BM_LoadPictureView24MP/min_time:2.000");
+    const double ref = reporter.timeOf("BM_LibjpegTurboReference24MP/min_time:2.000");
+    if (ours > 0 && ref > 0)
         std::printf("24 MP JPEG: LoadPicture %.1f ms, libjpeg-turbo %.1f ms, ratio %.3f (target <= 1.10)\n",
-                    ours->second, ref->second, ours->second / ref->second);
+                    ours, ref, ours / ref);
     benchmark::Shutdown();
     return 0;
 }

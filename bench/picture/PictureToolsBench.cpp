@@ -11,6 +11,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "support/BenchMain.h"
+#include "support/BenchPictures.h"
 #include "support/TimesReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -29,29 +31,27 @@ constexpr int W = 6000, H = 4000;
 constexpr int Quality = 90;
 QTemporaryDir *tempDir = nullptr;
 
-QImage photoLike()
-{
-    QImage image(W, H, QImage::Format_BGR888);
-    for (int y = 0; y < H; ++y) {
-        uchar *row = image.scanLine(y);
-        for (int x = 0; x < W; ++x) {
-            row[3 * x] = uchar((x * 7 + y * 3) ^ (y >> 2));
-            row[3 * x + 1] = uchar((x >> 3) + (y >> 4) * 5);
-            row[3 * x + 2] = uchar(((x * y) >> 9) + (x >> 5));
-        }
-    }
-    return image;
-}
-
 const QImage &picture()
 {
-    static const QImage image = photoLike();
+    static const QImage image = benchsupport::photoLike(W, H);
     return image;
 }
 
 QString pathOf(const char *name)
 {
     return tempDir->path() + u'/' + QLatin1String(name);
+}
+
+// All the bytes through write(), as a plain file writer does.
+void writeAll(int fd, const QByteArray &bytes)
+{
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n <= 0)
+            break;
+        done += n;
+    }
 }
 
 void BM_Memcpy24MP(benchmark::State &state)
@@ -91,13 +91,7 @@ void BM_WriteReference24MP(benchmark::State &state)
     const QByteArray path = pathOf("write.bmp").toLocal8Bit();
     for (auto _ : state) {
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
+        writeAll(fd, bytes);
         ::close(fd);
     }
 }
@@ -111,13 +105,7 @@ void BM_WriteSyncRenameReference24MP(benchmark::State &state)
     const QByteArray temp = path + ".tmp";
     for (auto _ : state) {
         const int fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        qint64 done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
+        writeAll(fd, bytes);
         ::fdatasync(fd);
         ::close(fd);
         ::rename(temp.constData(), path.constData());
@@ -178,13 +166,9 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     tempDir = &dir;
     picture();
-    benchmark::Initialize(&argc, argv);
     TimesReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto time = [&reporter](const std::string &name) {
-        const auto it = reporter.times.find(name);
-        return it == reporter.times.end() ? 0.0 : it->second;
-    };
+    benchsupport::runBenchmarks(argc, argv, &reporter);
+    auto time = [&reporter](const std::string &name) { return reporter.timeOf(name); };
     const double copy = time("BM_Memcpy24MP/min_time:1.000");
     for (int op = 0; op < 6; ++op) {
         const double t = time("BM_Transform24MP/" + std::to_string(op) + "/min_time:1.000");

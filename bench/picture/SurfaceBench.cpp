@@ -6,10 +6,10 @@
 //  - the same repaint once the copies exist, against a plain blit of the same area.
 #include "picture/JpegCodec.h"
 #include "picture/surface/PictureSurface.h"
-#include "platform/LinuxPlatform.h"
-#include "support/SilentDialogs.h"
-#include "shell/TForm1.h"
 #include "shell/controls/Controls.h"
+
+#include "support/BenchMain.h"
+#include "support/BenchWindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QTest>
 
 namespace {
 
@@ -50,13 +49,8 @@ BENCHMARK(BM_DecodeOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ShowFileBigJpeg(benchmark::State &state)
 {
     const QString path = bigJpeg();
-    LinuxPlatform platform;
-    SilentDialogs dialogs;
-    TForm1 form(platform, dialogs, StartOptions{});
-    form.resize(1920, 1080);
-    form.show();
-    if (!QTest::qWaitForWindowExposed(&form))
-        std::abort();
+    benchsupport::ShownWindow window(QSize(1920, 1080));
+    TForm1 &form = window.form;
     QImage screen(form.Panel_main->size(), QImage::Format_RGB32);
     form.st.cur_path = QFileInfo(path).absolutePath() + u'/';
     for (auto _ : state) {
@@ -183,12 +177,11 @@ BENCHMARK(BM_RepaintRefined)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir dir;
-    g_dir = &dir;
-    qputenv("XDG_CONFIG_HOME", dir.path().toLocal8Bit());
+    benchsupport::BenchFolder folder;
+    g_dir = &folder.dir;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         // A full-HD screen, so that the surface keeps its scaled copy as it would there.
-        QFile screens(dir.path() + QStringLiteral("/screens.json"));
+        QFile screens(folder.dir.path() + QStringLiteral("/screens.json"));
         screens.open(QIODevice::WriteOnly);
         screens.write(R"({"screens": [{"name": "hd", "x": 0, "y": 0, "width": 1920, "height": 1080,
                           "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
@@ -196,8 +189,7 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
     }
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    benchsupport::runBenchmarks(argc, argv);
     benchmark::Shutdown();
     return 0;
 }

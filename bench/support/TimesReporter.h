@@ -16,5 +16,11 @@ public:
                 times[r.benchmark_name()] = r.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
+    // The real time per iteration of the named benchmark; 0 when it did not run.
+    double timeOf(const std::string &name) const
+    {
+        const auto it = times.find(name);
+        return it == times.end() ? 0.0 : it->second;
+    }
     std::map<std::string, double> times;
 };

@@ -4,6 +4,8 @@
 #include "views/text/CodePage.h"
 #include "views/text/CodePageConverter.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -59,11 +61,5 @@ BENCHMARK(BM_CodePageTablePass)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::benchmarkMain<QGuiApplication>(argc, argv);
 }

@@ -5,6 +5,8 @@
 #include "views/text/RtfReader.h"
 #include "views/text/TextFile.h"
 
+#include "support/BenchMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
@@ -91,11 +93,5 @@ BENCHMARK(BM_SetPlainTextReference)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(10)->Un
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchsupport::benchmarkMain<QGuiApplication>(argc, argv);
 }

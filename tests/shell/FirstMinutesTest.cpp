@@ -20,6 +20,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 #include <QToolTip>
+#include <ostream>
 
 namespace {
 
@@ -116,6 +117,11 @@ struct StartFocusCase {
     const char *file;
     const char *surface;
 };
+
+void PrintTo(const StartFocusCase &c, std::ostream *os)
+{
+    *os << c.file << " on " << c.surface;
+}
 
 class StartFocus : public FirstMinutesTest, public ::testing::WithParamInterface<StartFocusCase> {
 };

@@ -11,6 +11,13 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <ostream>
+
+// GoogleTest looks for the printer of a program type in that type's own (here the global) namespace.
+static void PrintTo(const CodePagePair &pair, std::ostream *os)
+{
+    *os << pair.oem << '/' << pair.ansi;
+}
 
 namespace
 {
@@ -49,6 +56,11 @@ struct KnownByte {
     char16_t unicode;
 };
 
+void PrintTo(const KnownByte &c, std::ostream *os)
+{
+    *os << QString::asprintf("cp%d 0x%02X U+%04X", c.page, unsigned(c.byte), unsigned(c.unicode)).toStdString();
+}
+
 class KnownBytes : public ::testing::TestWithParam<KnownByte>
 {
 };
@@ -83,6 +95,11 @@ struct Language {
     const char *locale;
     CodePagePair pair;
 };
+
+void PrintTo(const Language &c, std::ostream *os)
+{
+    *os << c.locale;
+}
 
 class Languages : public ::testing::TestWithParam<Language>
 {

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <ostream>
 
 namespace
 {
@@ -213,6 +214,11 @@ struct MissingCase {
     const char16_t *firstMissing; // nullptr: the page holds the whole text
     QByteArray replaced;          // the bytes written when the code page is kept
 };
+
+void PrintTo(const MissingCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class PlainTextMissing : public ::testing::TestWithParam<MissingCase>
 {

@@ -12,6 +12,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -64,6 +65,11 @@ struct PageCase {
     const char *rtf;
     const char16_t *text;
 };
+
+void PrintTo(const PageCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 // Shaped the way the rich edit control writes these pages: \ansicpgN with a font of the
 // matching charset, every byte of a character as \'hh (or, for trail bytes that are
@@ -179,6 +185,11 @@ struct WriteCase {
     const char *escaped; // how the text appears in the file
     const char *header = nullptr; // the start of the file, when not \ansicpg<codePage>
 };
+
+void PrintTo(const WriteCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RtfWriterPage : public ::testing::TestWithParam<WriteCase>
 {

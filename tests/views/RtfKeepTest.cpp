@@ -15,6 +15,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -179,6 +180,11 @@ struct TableCase {
     const char16_t *text; // the plain text
 };
 
+void PrintTo(const TableCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class RtfTableCases : public ::testing::TestWithParam<TableCase>
 {
 };
@@ -271,6 +277,11 @@ struct KeptCase {
     QByteArray group;     // bytes of the file that the written file holds as they were
     const char16_t *text; // the plain text, which the kept groups are no part of
 };
+
+void PrintTo(const KeptCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class RtfKeptGroups : public ::testing::TestWithParam<KeptCase>
 {

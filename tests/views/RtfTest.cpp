@@ -16,6 +16,7 @@
 #include <QTextList>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -146,6 +147,11 @@ struct TextCase {
     const char *rtf;
     const char16_t *text;
 };
+
+void PrintTo(const TextCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ReaderText : public ::testing::TestWithParam<TextCase>
 {
@@ -293,6 +299,11 @@ struct Damaged {
     const char *name;
     QByteArray data;
 };
+
+void PrintTo(const Damaged &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class DamagedRtf : public ::testing::TestWithParam<Damaged>
 {

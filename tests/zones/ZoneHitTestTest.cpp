@@ -2,6 +2,7 @@
 #include "maps/HimFormat.h"
 
 #include <gtest/gtest.h>
+#include <ostream>
 
 namespace
 {
@@ -33,6 +34,11 @@ struct HitCase {
     QPoint at;
     bool hit;
 };
+
+void PrintTo(const HitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ZoneHitCases : public ::testing::TestWithParam<HitCase>
 {
@@ -104,6 +110,11 @@ struct HintCase {
     QStringList kinds; // of overlapping zones, in file order
     bool hint;
 };
+
+void PrintTo(const HintCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ZoneHintCases : public ::testing::TestWithParam<HintCase>
 {
@@ -197,6 +208,11 @@ struct CommandCase {
     const char *command;
     ZoneHitTest::Action action;
 };
+
+void PrintTo(const CommandCase &c, std::ostream *os)
+{
+    *os << '"' << c.command << '"';
+}
 
 class CommandCases : public ::testing::TestWithParam<CommandCase>
 {

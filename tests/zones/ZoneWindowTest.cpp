@@ -199,6 +199,11 @@ struct ZoomHitCase {
     QList<QPoint> misses;
 };
 
+void PrintTo(const ZoomHitCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ZoneZoomTest : public ZoneWindowTest, public ::testing::WithParamInterface<ZoomHitCase>
 {
 };
@@ -310,6 +315,11 @@ struct ClickCase {
     bool dragged = false;
 };
 
+void PrintTo(const ClickCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ZoneClickTest : public ZoneWindowTest, public ::testing::WithParamInterface<ClickCase>
 {
 };
@@ -413,6 +423,11 @@ struct WordCase {
     std::function<void(ZoneWindowTest &)> check;
 };
 
+void PrintTo(const WordCase &c, std::ostream *os)
+{
+    *os << c.word;
+}
+
 class ZoneWordTest : public ZoneWindowTest, public ::testing::WithParamInterface<WordCase>
 {
 };
@@ -464,6 +479,11 @@ struct StartCase {
     const char *command;
     bool web;
 };
+
+void PrintTo(const StartCase &c, std::ostream *os)
+{
+    *os << c.command;
+}
 
 class ZoneStartTest : public ZoneWindowTest, public ::testing::WithParamInterface<StartCase>
 {
@@ -537,6 +557,11 @@ struct DocumentCase {
     bool listRebuilt;
 };
 
+void PrintTo(const DocumentCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ZoneDocumentTest : public ZoneWindowTest, public ::testing::WithParamInterface<DocumentCase>
 {
 };
@@ -570,6 +595,11 @@ struct FolderZoneCase {
     const char *name;
     QString command; // relative to the test folder's parent when it starts with "/"
 };
+
+void PrintTo(const FolderZoneCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
 
 class ZoneFolderTest : public ZoneWindowTest, public ::testing::WithParamInterface<FolderZoneCase>
 {

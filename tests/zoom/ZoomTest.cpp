@@ -257,6 +257,11 @@ struct ReplaceCase {
     std::optional<double> zoomK;
 };
 
+void PrintTo(const ReplaceCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ZoomReplace : public ::testing::TestWithParam<ReplaceCase>
 {
 };
