@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTextBlock>
@@ -355,7 +356,9 @@ private:
     int m_currentListId = 0;
     int m_overrideListId = 0;
     QHash<int, int> m_overrideToList;
-    QHash<QString, QTextList *> m_lists;
+    // Guarded: the document deletes a list whose last block leaves it (a cell taking the
+    // paragraph over), and a later item of the same key then starts a new one.
+    QHash<QString, QPointer<QTextList>> m_lists;
     QString m_lastListKey;
 };
 
