@@ -375,6 +375,31 @@ TEST(RtfKeptGroups, fontAndColourNumbersStayWhatTheGroupsReferTo)
     EXPECT_EQ(at.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Arial Cyr"));
 }
 
+// A kept font table that uses the highest font number there is: the text's own font takes a
+// free number instead of one past it.
+TEST(RtfKeptGroups, aFontTableEndingAtTheHighestNumberLeavesRoomForTheTextsFont)
+{
+    QTextDocument doc;
+    RtfReader().read("{\\rtf1\\ansi{\\fonttbl{\\f0 Times;}{\\f2147483647 Last;}}{\\stylesheet{\\s1\\f2147483647 Kept;}}"
+                     "\\f0 x\\par}",
+                     doc);
+    QTextCursor at(&doc);
+    at.movePosition(QTextCursor::End);
+    QTextCharFormat other;
+    other.setFontFamilies({QStringLiteral("Other Face")});
+    at.insertText(QStringLiteral("y"), other);
+    const QByteArray written = RtfWriter().write(doc);
+    EXPECT_TRUE(written.contains("{\\f2147483647\\fnil\\fcharset0 Last;}")) << written.toStdString();
+    EXPECT_TRUE(written.contains("\\fcharset0 Other Face;}")) << written.toStdString();
+    EXPECT_FALSE(written.contains("\\f-")) << written.toStdString();
+    QTextDocument back;
+    RtfReader().read(written, back);
+    EXPECT_EQ(TextFile::plainText(back), QStringLiteral("xy"));
+    QTextCursor y(&back);
+    y.setPosition(2);
+    EXPECT_EQ(y.charFormat().fontFamilies().toStringList().value(0), QStringLiteral("Other Face"));
+}
+
 // LibreOffice finds the kept header, footnote, document title and table in our saved file.
 TEST(RtfKeptGroups, libreOfficeReadsWhatWasKept)
 {

@@ -18,6 +18,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
+#include <limits>
+
 namespace
 {
 
@@ -141,7 +144,13 @@ int Writer::fontIndex(const QString &family)
     for (const Font &font : std::as_const(m_fonts))
         if (font.forText && font.name == name)
             return font.number;
-    const int number = m_fonts.isEmpty() ? 0 : m_fonts.back().number + 1;
+    // After the file's own numbers; when the file took the highest there is, the first free one.
+    int number = 0;
+    if (!m_fonts.isEmpty() && m_fonts.back().number < std::numeric_limits<int>::max())
+        number = m_fonts.back().number + 1;
+    else
+        while (std::any_of(m_fonts.cbegin(), m_fonts.cend(), [number](const Font &f) { return f.number == number; }))
+            ++number;
     m_fonts.append({number, name, charsetForCodePage(m_ansi.number()), 0, true});
     return number;
 }
