@@ -500,8 +500,9 @@ Decoded decodeFrom(const Input &in, int parts)
                 try {
                     workers.threads.reserve(starts.size() - 1);
                     for (size_t i = 0; i + 1 < starts.size(); ++i)
-                        workers.threads.emplace_back([&, i] {
-                            partClean[i] = decodePart(in, shape, job.bits, job.stride, starts[i], starts[i + 1]);
+                        workers.threads.emplace_back([&in, &shape, &partClean, bits = job.bits, stride = job.stride,
+                                                      first = starts[i], end = starts[i + 1], i] {
+                            partClean[i] = decodePart(in, shape, bits, stride, first, end);
                         });
                 } catch (...) { // no thread to be had
                     started = false;
