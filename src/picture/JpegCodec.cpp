@@ -363,7 +363,7 @@ int partsFor(qint64 pixels, int cores)
 {
     if (cores < 2 || pixels < minPixelsForParts)
         return 1;
-    return std::min(cores, maxParts);
+    return cores == 2 ? 2 : std::min(cores - 1, maxParts);
 }
 
 namespace

@@ -17,11 +17,14 @@ inline constexpr int ChooseParts = 0;
 
 // Below this, the threads cost about what the second core saves.
 inline constexpr qint64 minPixelsForParts = 2'000'000;
-// Every later part entropy-decodes all rows above its own, so parts beyond this count add
-// more work than they take off the others.
-inline constexpr int maxParts = 3;
+// Every later part entropy-decodes all rows above its own, so each one added takes less off
+// the wall time (24 MP on idle cores: 0.73 of one decoder in 2 parts, 0.65 in 3, 0.60 in 4)
+// for more work in all.
+inline constexpr int maxParts = 4;
 
-// How many parts a picture of this many pixels is decoded in, with this many cores to run on.
+// How many parts a picture of this many pixels is decoded in, with this many cores to run on:
+// both of two cores; with more, one is left for the rest of the program (the window is built
+// while the first picture decodes).
 int partsFor(qint64 pixels, int cores);
 
 // decode() and decodeFile() in the given count of parts (1: one decoder on the calling thread),

@@ -443,7 +443,9 @@ TEST(JpegParts, PartsForThePictureAndTheCores)
         {24'000'000, 1, 1}, // one core: the parts would only take turns
         {24'000'000, 0, 1},
         {24'000'000, 2, 2},
-        {24'000'000, 3, 3},
+        {24'000'000, 3, 2}, // one core left for the window
+        {24'000'000, 4, 3},
+        {24'000'000, 5, 4},
         {24'000'000, 16, JpegCodec::maxParts},
         {JpegCodec::minPixelsForParts - 1, 8, 1},
         {JpegCodec::minPixelsForParts, 2, 2},
