@@ -1,9 +1,13 @@
 // LoadPicture (view route) of a 24-megapixel JPEG against plain libjpeg-turbo
 // decompression of the same file into memory, in the same run, and the ratio
-// (target: at most 1.10). Also PCX and TGA decode throughput of a large
-// picture, and the peak resident memory after the 24-megapixel decodes.
+// (target: at most 1.10); the same file decoded in 1 to 4 parts at once, against
+// the single decoder. Also PCX and TGA decode throughput of a large picture, and
+// the peak resident memory after the 24-megapixel decodes.
+//
+// GLIMMER_BENCH_JPEG=photo.jpg measures that file instead of the generated one.
 
 #include "picture/JpegCodec.h"
+#include "picture/JpegParts.h"
 #include "picture/LoadPicture.h"
 #include "picture/PcxDecoder.h"
 #include "picture/TgaDecoder.h"
@@ -22,6 +26,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <string>
 #include <vector>
 
 namespace
@@ -33,6 +38,10 @@ const LinuxIcons icons{}; // the view route never asks for one
 
 void makeJpeg()
 {
+    if (const QByteArray given = qgetenv("GLIMMER_BENCH_JPEG"); !given.isEmpty()) {
+        jpegPath = QString::fromLocal8Bit(given);
+        return;
+    }
     jpegPath = tempDir->path() + QStringLiteral("/24mp.jpg");
     JpegCodec::save(benchsupport::photoLike(6000, 4000), jpegPath, 90);
 }
@@ -46,6 +55,19 @@ void BM_LoadPictureView24MP(benchmark::State &state)
     struct rusage usage;
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) / 1024.0;
+}
+
+// The file in a given count of parts (1: one decoder); LoadPicture chooses the count for the
+// cores this process may use.
+void BM_JpegDecodeInParts24MP(benchmark::State &state)
+{
+    const int parts = int(state.range(0));
+    int used = 0;
+    for (auto _ : state) {
+        const QImage image = JpegCodec::decodeFileInParts(jpegPath, parts, &used);
+        benchmark::DoNotOptimize(image.constBits());
+    }
+    state.counters["parts_used"] = used;
 }
 
 // The reference: read the file and let libjpeg-turbo decompress it to 24-bit rows.
@@ -137,6 +159,7 @@ void BM_TgaDecode12MP(benchmark::State &state)
 
 BENCHMARK(BM_LoadPictureView24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_LibjpegTurboReference24MP)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_JpegDecodeInParts24MP)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PcxDecode12MP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TgaDecode12MP)->Unit(benchmark::kMillisecond);
 
@@ -154,6 +177,14 @@ int main(int argc, char **argv)
     if (ours > 0 && ref > 0)
         std::printf("24 MP JPEG: LoadPicture %.1f ms, libjpeg-turbo %.1f ms, ratio %.3f (target <= 1.10)\n",
                     ours, ref, ours / ref);
+    const double single = reporter.timeOf("BM_JpegDecodeInParts24MP/1/min_time:2.000");
+    if (single > 0)
+        for (int parts = 2; parts <= 4; ++parts) {
+            const double split = reporter.timeOf("BM_JpegDecodeInParts24MP/" + std::to_string(parts) + "/min_time:2.000");
+            if (split > 0)
+                std::printf("24 MP JPEG in %d parts: %.1f ms, one decoder %.1f ms, ratio %.3f\n", parts, split,
+                            single, split / single);
+        }
     benchmark::Shutdown();
     return 0;
 }

@@ -1,4 +1,5 @@
 #include "picture/JpegCodec.h"
+#include "picture/JpegParts.h"
 
 #include "core/AtomicWrite.h"
 #include "core/GlimError.h"
@@ -8,8 +9,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <memory>
+#include <sched.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 #include <csetjmp>
 #include <cstdio> // jpeglib.h needs FILE
 #include <cstdlib>
@@ -17,10 +22,11 @@
 #include <jerror.h>
 
 // libjpeg reports a fatal error by calling error_exit, which must not return.
-// We leave through longjmp back into the one function that made the libjpeg
-// calls. That function (runDecode / runEncode) constructs no object with a
-// destructor between setjmp and its last libjpeg call, so the jump skips no
-// cleanup; the QImage it fills lives in the caller's frame.
+// We leave through longjmp back into the function that made the libjpeg call
+// (startDecode, readRows, runEncode: each arms the jump again on entry). Those
+// functions construct no object with a destructor between setjmp and their last
+// libjpeg call, so the jump skips no cleanup; the job and the QImage it fills
+// live in the caller's frame.
 
 namespace
 {
@@ -57,10 +63,12 @@ void installErrorManager(ErrorManager &err)
 // the whole file in memory beside its picture. The end of the file (or a read error, which
 // the caller reports afterwards) ends the data the way libjpeg's own sources do: with a
 // warning and an inserted end-of-image marker, so a file cut short decodes as far as it goes,
-// exactly as it does from memory.
+// exactly as it does from memory. Each source reads at its own offset (pread), so the parts
+// of one picture share the one descriptor the file was opened with.
 struct FileSource {
     jpeg_source_mgr pub;
     int fd = -1;
+    off_t offset = 0;
     bool started = false;
     int readError = 0; // errno of a failed read
     JOCTET buffer[64 * 1024];
@@ -74,10 +82,12 @@ boolean fillFileSource(j_decompress_ptr cinfo)
     auto *src = reinterpret_cast<FileSource *>(cinfo->src);
     ssize_t n;
     do
-        n = ::read(src->fd, src->buffer, sizeof src->buffer);
+        n = ::pread(src->fd, src->buffer, sizeof src->buffer, src->offset);
     while (n < 0 && errno == EINTR);
     if (n < 0)
         src->readError = errno;
+    if (n > 0)
+        src->offset += n;
     if (n <= 0) {
         if (!src->started)
             ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -105,13 +115,32 @@ void skipFileSource(j_decompress_ptr cinfo, long count)
     src->bytes_in_buffer -= size_t(count);
 }
 
+// What a decode reads: bytes in memory, or an open file read from its start.
+struct Input {
+    const QByteArray *bytes = nullptr;
+    int fd = -1;
+};
+
+// What every part of a picture decoded in parts must find in its own reading of the header.
+struct OutputShape {
+    JDIMENSION width = 0, height = 0;
+    J_COLOR_SPACE colorSpace = JCS_UNKNOWN;
+    int components = 0;
+};
+
 struct DecodeJob {
     const QByteArray *bytes = nullptr;
     FileSource *file = nullptr; // read from here instead of bytes
-    QImage *image = nullptr;
+    QImage *image = nullptr;    // allocated by the job, unless it is a later part of a picture
+    const OutputShape *shape = nullptr; // set for those parts: the picture they write into
+    uchar *bits = nullptr;
+    qsizetype stride = 0;
     ErrorManager err;
     jpeg_decompress_struct cinfo;
     bool created = false;
+    // One scan, Huffman-coded: rows come out as the data is read, so a part can skip to its own.
+    bool splittable = false;
+    long warningsBeforeFinish = 0;
     QString *failure = nullptr; // set when our own step (allocation) fails
 };
 
@@ -126,6 +155,8 @@ bool prepareImage(DecodeJob &job, int width, int height, bool grey)
                 table[i] = qRgb(i, i, i);
             job.image->setColorTable(table);
         }
+        job.bits = job.image->bits();
+        job.stride = job.image->bytesPerLine();
         return true;
     } catch (const GlimError &e) {
         *job.failure = e.message();
@@ -166,14 +197,14 @@ inline uint8_t mul255(unsigned a, unsigned b)
     return uint8_t((a * b + 127) / 255);
 }
 
-bool runDecode(DecodeJob &job)
+bool isCmyk(const jpeg_decompress_struct &cinfo)
+{
+    return cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+}
+
+void useSource(DecodeJob &job)
 {
     jpeg_decompress_struct &cinfo = job.cinfo;
-    cinfo.err = &job.err.pub;
-    if (setjmp(job.err.jump))
-        return false;
-    jpeg_create_decompress(&cinfo);
-    job.created = true;
     if (job.file) {
         FileSource &src = *job.file;
         src.pub.init_source = initFileSource;
@@ -188,6 +219,19 @@ bool runDecode(DecodeJob &job)
         jpeg_mem_src(&cinfo, reinterpret_cast<const unsigned char *>(job.bytes->constData()),
                      static_cast<unsigned long>(job.bytes->size()));
     }
+}
+
+// Header, limits and the start of decompression; the job that owns the picture allocates it,
+// a later part checks that its header describes the picture it writes into.
+bool startDecode(DecodeJob &job)
+{
+    jpeg_decompress_struct &cinfo = job.cinfo;
+    cinfo.err = &job.err.pub;
+    if (setjmp(job.err.jump))
+        return false;
+    jpeg_create_decompress(&cinfo);
+    job.created = true;
+    useSource(job);
     jpeg_read_header(&cinfo, TRUE);
     if (!sizeAllowed(job, cinfo.image_width, cinfo.image_height)) {
         jpeg_abort_decompress(&cinfo);
@@ -195,24 +239,47 @@ bool runDecode(DecodeJob &job)
     }
     cinfo.mem->max_memory_to_use = memoryBound(cinfo);
 
-    const bool cmyk = cinfo.jpeg_color_space == JCS_CMYK || cinfo.jpeg_color_space == JCS_YCCK;
+    const bool cmyk = isCmyk(cinfo);
     const bool grey = cinfo.num_components == 1;
     cinfo.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_BGR;
     jpeg_start_decompress(&cinfo);
-    if (!prepareImage(job, int(cinfo.output_width), int(cinfo.output_height), grey)) {
+    // Progressive and multi-scan files hold all coefficients before the first row comes out,
+    // so skipping saves nothing; arithmetic-coded ones are rare enough to keep on the path
+    // every other decoder of them takes.
+    job.splittable = !cinfo.progressive_mode && !cinfo.arith_code && !jpeg_has_multiple_scans(&cinfo);
+    if (job.shape) {
+        const OutputShape &s = *job.shape;
+        if (cinfo.output_width != s.width || cinfo.output_height != s.height || cinfo.out_color_space != s.colorSpace ||
+            cinfo.output_components != s.components || !job.splittable) {
+            jpeg_abort_decompress(&cinfo);
+            return false;
+        }
+    } else if (!prepareImage(job, int(cinfo.output_width), int(cinfo.output_height), grey)) {
         jpeg_abort_decompress(&cinfo);
         return false;
     }
+    return true;
+}
 
-    uchar *const bits = job.image->bits();
-    const qsizetype stride = job.image->bytesPerLine();
-    if (!cmyk) {
+// Rows first..end-1 into the picture. A part that starts further down skips the rows above
+// it, which for whole iMCU rows only entropy-decodes them. The part that reaches the bottom
+// finishes the file; the others stop where their rows end.
+bool readRows(DecodeJob &job, JDIMENSION first, JDIMENSION end)
+{
+    jpeg_decompress_struct &cinfo = job.cinfo;
+    if (setjmp(job.err.jump))
+        return false;
+    if (first > 0)
+        jpeg_skip_scanlines(&cinfo, first);
+    uchar *const bits = job.bits;
+    const qsizetype stride = job.stride;
+    if (!isCmyk(cinfo)) {
         JSAMPROW rows[16];
-        while (cinfo.output_scanline < cinfo.output_height) {
-            const JDIMENSION first = cinfo.output_scanline;
-            const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
+        while (cinfo.output_scanline < end) {
+            const JDIMENSION from = cinfo.output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(16, end - from);
             for (JDIMENSION i = 0; i < count; ++i)
-                rows[i] = bits + stride * qsizetype(first + i);
+                rows[i] = bits + stride * qsizetype(from + i);
             jpeg_read_scanlines(&cinfo, rows, count);
         }
     } else {
@@ -222,7 +289,7 @@ bool runDecode(DecodeJob &job)
         // same way: reading them as plain ink amounts shows a near-black picture.
         JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
                                                     cinfo.output_width * 4, 1);
-        while (cinfo.output_scanline < cinfo.output_height) {
+        while (cinfo.output_scanline < end) {
             const JDIMENSION y = cinfo.output_scanline;
             jpeg_read_scanlines(&cinfo, row, 1);
             uchar *d = bits + stride * qsizetype(y);
@@ -238,7 +305,11 @@ bool runDecode(DecodeJob &job)
             }
         }
     }
-    jpeg_finish_decompress(&cinfo);
+    job.warningsBeforeFinish = cinfo.err->num_warnings;
+    if (end < cinfo.output_height)
+        jpeg_abort_decompress(&cinfo);
+    else
+        jpeg_finish_decompress(&cinfo);
     return true;
 }
 
@@ -288,20 +359,170 @@ bool looksLikeJpeg(const QByteArray &bytes)
     return bytes.size() >= 3 && uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xD8 && uchar(bytes[2]) == 0xFF;
 }
 
+int partsFor(qint64 pixels, int cores)
+{
+    if (cores < 2 || pixels < minPixelsForParts)
+        return 1;
+    return cores == 2 ? 2 : std::min(cores - 1, maxParts);
+}
+
 namespace
 {
 
-QImage decodeFrom(const QByteArray *bytes, FileSource *file)
+// What skipping a row costs beside decoding it to pixels: libjpeg-turbo entropy-decodes a
+// skipped iMCU row in about 0.44 (4:2:0) to 0.52 (4:4:4) of the time this decoder takes for
+// it, measured on 24-megapixel photographs with two parts running.
+constexpr double skipCost = 0.47;
+
+int usableCores()
 {
+    // The cores this process may run on, not the machine's: under taskset or a cgroup's
+    // cpuset a second part would only take turns with the first.
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return int(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The first row of each part, on iMCU-row boundaries (where skipping needs no pixel
+// decoding), or {0} for a file decoded in one go. A later part entropy-decodes every row
+// above its own first, so the parts are spaced for equal cost: with the first part's rows as
+// the unit, part i+1 starts at s(i+1) = s(i) * (1 - skipCost) + 1.
+std::vector<JDIMENSION> partStarts(const DecodeJob &job, int parts)
+{
+    const jpeg_decompress_struct &cinfo = job.cinfo;
+    if (parts < 2 || !job.splittable)
+        return {0};
+    const JDIMENSION band = JDIMENSION(cinfo.max_v_samp_factor) * JDIMENSION(cinfo.min_DCT_scaled_size);
+    const JDIMENSION bands = (cinfo.output_height + band - 1) / band;
+    parts = int(std::min<JDIMENSION>(JDIMENSION(parts), bands));
+    if (parts < 2)
+        return {0};
+    std::vector<double> at(size_t(parts) + 1, 0.0);
+    for (size_t i = 0; i < size_t(parts); ++i)
+        at[i + 1] = at[i] * (1 - skipCost) + 1;
+    std::vector<JDIMENSION> starts(size_t(parts), 0);
+    JDIMENSION previous = 0;
+    for (size_t i = 1; i < size_t(parts); ++i) {
+        const auto wanted = JDIMENSION(std::lround(double(bands) * at[i] / at[size_t(parts)]));
+        previous = std::clamp(wanted, previous + 1, bands - JDIMENSION(size_t(parts) - i));
+        starts[i] = previous * band;
+    }
+    return starts;
+}
+
+struct Decoded {
     QImage image;
+    int readError = 0; // errno of a failed read of the file
+    int parts = 1;     // how many parts made the picture
+};
+
+std::unique_ptr<FileSource> sourceFor(const Input &in)
+{
+    if (in.bytes)
+        return nullptr;
+    auto source = std::make_unique<FileSource>();
+    source->fd = in.fd;
+    return source;
+}
+
+void initJob(DecodeJob &job, const Input &in, FileSource *file, QString *failure)
+{
+    job.bytes = in.bytes;
+    job.file = file;
+    job.failure = failure;
+    installErrorManager(job.err);
+}
+
+// One part above the last, on a thread of its own. True when its rows came out without a
+// warning or error, and so are what decoding the whole file in one go gives them.
+bool decodePart(const Input &in, const OutputShape &shape, uchar *bits, qsizetype stride, JDIMENSION first,
+                JDIMENSION end) noexcept
+{
+    try {
+        const std::unique_ptr<FileSource> source = sourceFor(in);
+        QString failure;
+        DecodeJob job;
+        initJob(job, in, source.get(), &failure);
+        job.shape = &shape;
+        job.bits = bits;
+        job.stride = stride;
+        const bool ok = startDecode(job) && readRows(job, first, end);
+        const bool clean = ok && job.err.pub.num_warnings == 0 && !(source && source->readError);
+        if (job.created)
+            jpeg_destroy_decompress(&job.cinfo);
+        return clean;
+    } catch (...) {
+        return false;
+    }
+}
+
+// Joins the part threads on every way out, before the picture they write into can go.
+struct PartThreads {
+    std::vector<std::thread> threads;
+    PartThreads() = default;
+    PartThreads(const PartThreads &) = delete;
+    PartThreads &operator=(const PartThreads &) = delete;
+    ~PartThreads()
+    {
+        for (std::thread &t : threads)
+            t.join();
+    }
+};
+
+Decoded decodeFrom(const Input &in, int parts)
+{
+    Decoded out;
+    const std::unique_ptr<FileSource> source = sourceFor(in);
     QString failure;
     DecodeJob job;
-    job.bytes = bytes;
-    job.file = file;
-    job.image = &image;
-    job.failure = &failure;
-    installErrorManager(job.err);
-    const bool ok = runDecode(job);
+    initJob(job, in, source.get(), &failure);
+    job.image = &out.image;
+    bool ok = startDecode(job);
+    if (ok) {
+        const JDIMENSION height = job.cinfo.output_height;
+        if (parts == ChooseParts)
+            parts = partsFor(qint64(job.cinfo.output_width) * height, usableCores());
+        const std::vector<JDIMENSION> starts = partStarts(job, parts);
+        if (starts.size() > 1) {
+            // The parts above the last on threads of their own, the last one here. What
+            // libjpeg writes for damaged or missing data is its own repair, which the parts
+            // are not relied on to make alike: a warning or error in any part before its
+            // last row (rare) means decoding the file again in one go. Warnings while
+            // finishing (junk after the last row) change no pixel.
+            const OutputShape shape{job.cinfo.output_width, height, job.cinfo.out_color_space,
+                                    job.cinfo.output_components};
+            std::vector<char> partClean(starts.size() - 1, 0);
+            bool started = true;
+            {
+                PartThreads workers;
+                try {
+                    workers.threads.reserve(starts.size() - 1);
+                    for (size_t i = 0; i + 1 < starts.size(); ++i)
+                        workers.threads.emplace_back([&in, &shape, &partClean, bits = job.bits, stride = job.stride,
+                                                      first = starts[i], end = starts[i + 1], i] {
+                            partClean[i] = decodePart(in, shape, bits, stride, first, end);
+                        });
+                } catch (...) { // no thread to be had
+                    started = false;
+                }
+                if (started)
+                    ok = readRows(job, starts.back(), height);
+            }
+            const bool clean = started && ok && job.warningsBeforeFinish == 0 &&
+                               std::all_of(partClean.begin(), partClean.end(), [](char c) { return c != 0; }) &&
+                               !(source && source->readError);
+            if (!clean) {
+                jpeg_destroy_decompress(&job.cinfo);
+                out.image = QImage();
+                return decodeFrom(in, 1);
+            }
+            out.parts = int(starts.size());
+        } else {
+            ok = readRows(job, 0, height);
+        }
+    }
     if (job.created)
         jpeg_destroy_decompress(&job.cinfo);
     if (!ok && failure.isEmpty()) {
@@ -313,17 +534,21 @@ QImage decodeFrom(const QByteArray *bytes, FileSource *file)
     }
     if (!ok)
         throw GlimError(failure.isEmpty() ? QString::fromLocal8Bit(job.err.message) : failure);
-    return image;
+    out.readError = source ? source->readError : 0;
+    return out;
 }
 
 } // namespace
 
-QImage decode(const QByteArray &bytes)
+QImage decodeInParts(const QByteArray &bytes, int parts, int *used)
 {
-    return decodeFrom(&bytes, nullptr);
+    Decoded decoded = decodeFrom(Input{&bytes, -1}, parts);
+    if (used)
+        *used = decoded.parts;
+    return std::move(decoded.image);
 }
 
-QImage decodeFile(const QString &path)
+QImage decodeFileInParts(const QString &path, int parts, int *used)
 {
     const QString shown = FileName::shown(path);
     UserFile file(path);
@@ -331,12 +556,22 @@ QImage decodeFile(const QString &path)
     // The same bound as a picture file read whole: its raw pixels plus headers.
     if (file.size() > PictureLimits::maxPixels * 4 + (1 << 20))
         throw GlimError(QStringLiteral("The file \"%1\" is too large for a picture").arg(shown));
-    auto source = std::make_unique<FileSource>();
-    source->fd = file.handle();
-    QImage image = decodeFrom(nullptr, source.get());
-    if (source->readError)
-        throw GlimError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, qt_error_string(source->readError)));
-    return image;
+    Decoded decoded = decodeFrom(Input{nullptr, file.handle()}, parts);
+    if (decoded.readError)
+        throw GlimError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, qt_error_string(decoded.readError)));
+    if (used)
+        *used = decoded.parts;
+    return std::move(decoded.image);
+}
+
+QImage decode(const QByteArray &bytes)
+{
+    return decodeInParts(bytes, ChooseParts);
+}
+
+QImage decodeFile(const QString &path)
+{
+    return decodeFileInParts(path, ChooseParts);
 }
 
 QByteArray encode(const QImage &image, int quality)

@@ -2,6 +2,7 @@
 
 #include "core/GlimError.h"
 #include "picture/JpegCodec.h"
+#include "picture/JpegParts.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -9,8 +10,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <jpeglib.h>
 #include <sys/resource.h>
+#include <vector>
 
 namespace
 {
@@ -318,4 +321,251 @@ TEST(JpegCodec, DecodingAFileAsItIsReadGivesWhatDecodingItFromMemoryGives)
     }
     EXPECT_THROW(JpegCodec::decodeFile(dir.path() + QStringLiteral("/ghost.jpg")), GlimError);
     EXPECT_THROW(JpegCodec::decodeFile(dir.path()), GlimError); // a folder is not a picture file
+}
+
+// ---- Decoding in parts: the picture is the one a single decoder gives ----
+
+namespace
+{
+
+struct Sampling {
+    const char *name;
+    int components;           // 1 grey, 3 YCbCr, 4 CMYK or YCCK
+    J_COLOR_SPACE stored;     // the colour space written into the file
+    int h[4], v[4];
+};
+
+// A picture with fine detail on smooth ramps, so every block carries AC coefficients, written
+// by libjpeg itself with the given sampling and restart markers.
+QByteArray libjpegFile(int width, int height, const Sampling &s, unsigned restartInterval = 0, int restartRows = 0)
+{
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr err;
+    cinfo.err = jpeg_std_error(&err);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = s.components;
+    cinfo.in_color_space = s.components == 1 ? JCS_GRAYSCALE : s.components == 4 ? JCS_CMYK : JCS_RGB;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_colorspace(&cinfo, s.stored);
+    jpeg_set_quality(&cinfo, 85, TRUE);
+    for (int c = 0; c < s.components; ++c) {
+        cinfo.comp_info[c].h_samp_factor = s.h[c];
+        cinfo.comp_info[c].v_samp_factor = s.v[c];
+    }
+    cinfo.restart_interval = restartInterval;
+    cinfo.restart_in_rows = restartRows;
+    jpeg_start_compress(&cinfo, TRUE);
+    std::vector<unsigned char> row(size_t(width) * size_t(s.components));
+    JSAMPROW rows[1] = {row.data()};
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const unsigned y = cinfo.next_scanline;
+        for (unsigned x = 0; x < unsigned(width); ++x)
+            for (int c = 0; c < s.components; ++c)
+                row[x * unsigned(s.components) + unsigned(c)] =
+                    uchar((x * (3 + c) + y * (5 - c)) / 4 + (((x ^ y) * 2654435761u >> 28) & 15) * 3 +
+                          ((x / 37 + y / 23 + unsigned(c)) % 3) * 40);
+        jpeg_write_scanlines(&cinfo, rows, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray jpeg(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return jpeg;
+}
+
+const Sampling s420{"4:2:0", 3, JCS_YCbCr, {2, 1, 1}, {2, 1, 1}};
+const Sampling s422{"4:2:2", 3, JCS_YCbCr, {2, 1, 1}, {1, 1, 1}};
+const Sampling s440{"4:4:0", 3, JCS_YCbCr, {1, 1, 1}, {2, 1, 1}};
+const Sampling s444{"4:4:4", 3, JCS_YCbCr, {1, 1, 1}, {1, 1, 1}};
+const Sampling s411{"4:1:1", 3, JCS_YCbCr, {4, 1, 1}, {1, 1, 1}};
+// Each chroma plane upsampled along one axis only.
+const Sampling sMixed{"2x2,1x2,2x1", 3, JCS_YCbCr, {2, 1, 2}, {2, 2, 1}};
+const Sampling sGrey{"grey", 1, JCS_GRAYSCALE, {1}, {1}};
+const Sampling sCmyk{"CMYK", 4, JCS_CMYK, {1, 1, 1, 1}, {1, 1, 1, 1}};
+const Sampling sYcck{"YCCK 2x2", 4, JCS_YCCK, {2, 1, 1, 2}, {2, 1, 1, 2}};
+
+struct Outcome {
+    QImage image;
+    QString error;
+    int parts = 0;
+};
+
+Outcome fromBytes(const QByteArray &jpeg, int parts)
+{
+    Outcome o;
+    try {
+        o.image = JpegCodec::decodeInParts(jpeg, parts, &o.parts);
+    } catch (const GlimError &e) {
+        o.error = e.message();
+    }
+    return o;
+}
+
+Outcome fromFile(const QString &path, int parts)
+{
+    Outcome o;
+    try {
+        o.image = JpegCodec::decodeFileInParts(path, parts, &o.parts);
+    } catch (const GlimError &e) {
+        o.error = e.message();
+    }
+    return o;
+}
+
+// The same picture (format, colour table and every byte of every row) or the same error.
+void expectSameOutcome(const Outcome &split, const Outcome &whole)
+{
+    EXPECT_EQ(split.error.toStdString(), whole.error.toStdString());
+    ASSERT_EQ(split.image.size(), whole.image.size());
+    EXPECT_EQ(split.image.format(), whole.image.format());
+    EXPECT_EQ(split.image.colorTable(), whole.image.colorTable());
+    for (int y = 0; y < whole.image.height(); ++y)
+        if (std::memcmp(split.image.constScanLine(y), whole.image.constScanLine(y),
+                        size_t(whole.image.width()) * size_t(whole.image.depth() / 8)) != 0) {
+            ADD_FAILURE() << "row " << y << " differs";
+            return;
+        }
+}
+
+} // namespace
+
+TEST(JpegParts, PartsForThePictureAndTheCores)
+{
+    const struct {
+        qint64 pixels;
+        int cores, parts;
+    } cases[] = {
+        {24'000'000, 1, 1}, // one core: the parts would only take turns
+        {24'000'000, 0, 1},
+        {24'000'000, 2, 2},
+        {24'000'000, 3, 2}, // one core left for the window
+        {24'000'000, 4, 3},
+        {24'000'000, 5, 4},
+        {24'000'000, 16, JpegCodec::maxParts},
+        {JpegCodec::minPixelsForParts - 1, 8, 1},
+        {JpegCodec::minPixelsForParts, 2, 2},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(JpegCodec::partsFor(c.pixels, c.cores), c.parts) << c.pixels << " pixels, " << c.cores << " cores";
+}
+
+// Every sampling, odd sizes (a last iMCU row cut short, odd widths, a picture two pixels wide)
+// and restart markers: split in 2, 3, 4 and 7 parts, from memory and from the file, the picture
+// is the single decoder's, and it was made by as many parts as there are iMCU rows for.
+TEST(JpegParts, SplitDecodeGivesTheSingleDecodersPictureByteForByte)
+{
+    const struct {
+        const Sampling *sampling;
+        int width, height;
+        unsigned restartInterval;
+        int restartRows;
+    } cases[] = {
+        {&s420, 4001, 3001, 0, 0},  {&s420, 2, 4097, 0, 0},   {&s420, 1203, 801, 5, 0}, {&s422, 1001, 757, 0, 0},
+        {&s440, 1001, 757, 0, 0},   {&s444, 999, 601, 0, 1},  {&s411, 1023, 389, 0, 0}, {&sMixed, 777, 555, 0, 0},
+        {&sGrey, 1001, 1003, 0, 0}, {&sGrey, 33, 17, 3, 0},   {&sCmyk, 601, 419, 0, 0}, {&sYcck, 433, 611, 0, 2},
+    };
+    QTemporaryDir dir;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.sampling->name << " " << c.width << "x" << c.height << " restart "
+                                        << c.restartInterval << "/" << c.restartRows);
+        const QByteArray jpeg = libjpegFile(c.width, c.height, *c.sampling, c.restartInterval, c.restartRows);
+        const QString path = dir.path() + QStringLiteral("/case.jpg");
+        writeFileBytes(path, jpeg);
+        const Outcome whole = fromBytes(jpeg, 1);
+        ASSERT_TRUE(whole.error.isEmpty()) << whole.error.toStdString();
+        ASSERT_EQ(whole.image.size(), QSize(c.width, c.height));
+        ASSERT_EQ(whole.parts, 1);
+        int maxV = 0;
+        for (int i = 0; i < c.sampling->components; ++i)
+            maxV = std::max(maxV, c.sampling->v[i]);
+        const int bands = (c.height + 8 * maxV - 1) / (8 * maxV);
+        for (const int parts : {2, 3, 4, 7}) {
+            SCOPED_TRACE(testing::Message() << parts << " parts");
+            const Outcome split = fromBytes(jpeg, parts);
+            expectSameOutcome(split, whole);
+            EXPECT_EQ(split.parts, std::min(parts, bands));
+        }
+        const Outcome fileSplit = fromFile(path, 3);
+        expectSameOutcome(fileSplit, whole);
+        EXPECT_EQ(fileSplit.parts, std::min(3, bands));
+    }
+}
+
+// Real files from other tools, the damaged ones among them: split where they can be, and the
+// same picture or the same error either way.
+TEST(JpegParts, FixturesDecodeTheSameInParts)
+{
+    GLIMMER_REQUIRE_FIXTURES();
+    const QString data = QStringLiteral(GLIMMER_SOURCE_DIR "/tests/picture/data/");
+    const struct {
+        QString path;
+        bool splits;
+    } cases[] = {
+        {GLIMMER_FIXTURE("iptc_422.jpg"), true},
+        {GLIMMER_FIXTURE("testorig.jpe"), true},
+        {GLIMMER_FIXTURE("photoshop_restart.jif"), true},
+        {GLIMMER_FIXTURE("hopper_gray.jpeg"), true},
+        {GLIMMER_FIXTURE("pil_sample_cmyk.jpg"), true},
+        {GLIMMER_FIXTURE("obp_cmyk_pillow.jpg"), true},
+        {data + QStringLiteral("rose_cmyk_adobe.jpg"), true},
+        {data + QStringLiteral("rose_cmyk_no_adobe.jpg"), true},
+        {GLIMMER_FIXTURE("camera_hsv_cut.jpg"), false}, // ends early: a warning, one decoder
+        {GLIMMER_FIXTURE("cat_progressive.jpg"), false},
+        {GLIMMER_FIXTURE("truncated_jpeg.jpg"), false},
+        {GLIMMER_FIXTURE("testimgari.jpg"), false}, // arithmetic coding
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        const Outcome whole = fromFile(c.path, 1);
+        for (const int parts : {2, 3}) {
+            const Outcome split = fromFile(c.path, parts);
+            expectSameOutcome(split, whole);
+            EXPECT_EQ(split.parts > 1, c.splits) << parts << " parts asked, " << split.parts << " made it";
+            expectSameOutcome(fromBytes(readFileBytes(c.path), parts), whole);
+        }
+    }
+}
+
+// Files cut short or damaged in one part's rows give the single decoder's picture: rows after
+// a warning are what libjpeg makes of bad data, so such files go back to one decoder (parts
+// 1) rather than rely on every part making the same of it. Junk after the last row changes
+// no pixel and keeps the split.
+TEST(JpegParts, DamagedFilesGiveTheSingleDecodersPicture)
+{
+    const QByteArray jpeg = libjpegFile(1203, 1601, s420);
+    const qsizetype scan = jpeg.indexOf(QByteArray("\xFF\xDA", 2));
+    ASSERT_GT(scan, 0);
+    auto damagedAt = [&](double where, const QByteArray &with) {
+        QByteArray d = jpeg;
+        const qsizetype at = qsizetype(double(jpeg.size()) * where);
+        d.replace(at, with.size(), with);
+        return d;
+    };
+    const struct {
+        const char *name;
+        QByteArray file;
+        int parts; // 0: not checked (whether libjpeg warns depends on the bytes hit)
+    } cases[] = {
+        {"cut at 60%", jpeg.left(jpeg.size() * 6 / 10), 1},
+        {"cut at 95%", jpeg.left(jpeg.size() * 95 / 100), 1},
+        {"cut in the headers", jpeg.left(scan), 0},
+        {"damaged at 70%", damagedAt(0.7, QByteArray(40, char(0x5A))), 0},
+        {"damaged at 25%", damagedAt(0.25, QByteArray(40, char(0xA5))), 0},
+        {"a stray restart marker at 80%", damagedAt(0.8, QByteArray("\xFF\xD3", 2)), 1},
+        {"junk before the end marker", jpeg.left(jpeg.size() - 2) + QByteArray("\x12\x34\x56\xFF\xD9", 5), 3},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome whole = fromBytes(c.file, 1);
+        const Outcome split = fromBytes(c.file, 3);
+        expectSameOutcome(split, whole);
+        if (c.parts) {
+            EXPECT_EQ(split.parts, c.parts);
+        }
+    }
 }
