@@ -26,6 +26,7 @@
 
 #include <cstdio>
 #include <jpeglib.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,15 +86,23 @@ void BM_LibjpegTurboReference24MP(benchmark::State &state)
         jpeg_read_header(&cinfo, TRUE);
         cinfo.out_color_space = JCS_EXT_BGR;
         jpeg_start_decompress(&cinfo);
+        // Rows into memory that is not cleared first, up to 16 a call, as a program that only
+        // wants the pixels would do: the reference must not pay for anything it does not need.
+        // Its memory comes in ordinary pages; the program's pictures take 2 MB pages, which
+        // spares most of the page faults and is most of what still separates the two.
         const size_t stride = size_t(cinfo.output_width) * 3;
-        std::vector<unsigned char> pixels(stride * cinfo.output_height);
+        const std::unique_ptr<unsigned char[]> pixels(new unsigned char[stride * cinfo.output_height]);
+        JSAMPROW rows[16];
         while (cinfo.output_scanline < cinfo.output_height) {
-            JSAMPROW row = pixels.data() + stride * cinfo.output_scanline;
-            jpeg_read_scanlines(&cinfo, &row, 1);
+            const JDIMENSION first = cinfo.output_scanline;
+            const JDIMENSION count = std::min<JDIMENSION>(16, cinfo.output_height - first);
+            for (JDIMENSION i = 0; i < count; ++i)
+                rows[i] = pixels.get() + stride * (first + i);
+            jpeg_read_scanlines(&cinfo, rows, count);
         }
         jpeg_finish_decompress(&cinfo);
         jpeg_destroy_decompress(&cinfo);
-        benchmark::DoNotOptimize(pixels.data());
+        benchmark::DoNotOptimize(pixels.get());
     }
 }
 
