@@ -88,10 +88,16 @@ FileListController::FileListController(const FormContext &ctx, QObject *parent)
     ListView1->setMouseTracking(true);
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    ListView1->setStyleSheet(QStringLiteral(
-        "QListView { background: black; color: white; outline: 0; }"
-        "QListView::item:hover { color: #ffff80; }"
-        "QListView::item:selected { background: #1c3f7a; color: white; }"));
+    // White names on black, the selection in the program's blue (FileListDelegate adds the
+    // hover colour and leaves out the focus frame).
+    QPalette listColours = ListView1->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
+        listColours.setColor(g, QPalette::Base, Qt::black);
+        listColours.setColor(g, QPalette::Text, Qt::white);
+        listColours.setColor(g, QPalette::Highlight, QColor(0x1c, 0x3f, 0x7a));
+        listColours.setColor(g, QPalette::HighlightedText, Qt::white);
+    }
+    ListView1->setPalette(listColours);
     fileListModel = new FileListModel(ListView1);
     ListView1->setModel(fileListModel);
     ListView1->setItemDelegate(new FileListDelegate(ListView1));

@@ -68,6 +68,15 @@ bool FileListDelegate::isCut(const QStyleOptionViewItem &option, const QModelInd
     return widest > width || height > textRect.height() + 0.5;
 }
 
+void FileListDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    QStyleOptionViewItem opt = option;
+    opt.state &= ~QStyle::State_HasFocus;
+    if ((opt.state & QStyle::State_MouseOver) && !(opt.state & QStyle::State_Selected))
+        opt.palette.setColor(QPalette::Text, QColor(0xff, 0xff, 0x80));
+    QStyledItemDelegate::paint(painter, opt, index);
+}
+
 bool FileListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                                  const QModelIndex &index)
 {

@@ -2,7 +2,8 @@
 
 #include <QStyledItemDelegate>
 
-// Draws the file list's entries as usual and gives an entry whose name the list
+// Draws the file list's entries in the list's colours (the entry under the pointer in
+// yellow, no focus frame around the current one) and gives an entry whose name the list
 // cuts short a tool tip with the whole name. Entries shown whole have none.
 class FileListDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -14,6 +15,8 @@ public:
 
     // Captions under icons wrap within the view's grid cell, not within the icon.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
 
     bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
                    const QModelIndex &index) override;

@@ -10,6 +10,7 @@
 #include "shell/Artwork.h"
 #include "shell/Guard.h"
 #include "shell/KeyList.h"
+#include "shell/ProgramStyle.h"
 #include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 
@@ -40,11 +41,7 @@ AboutController::AboutController(const FormContext &ctx, QObject *parent) : QObj
     CheckBox1->setCursor(Qt::PointingHandCursor);
     // The caption fits the designed width in the fallback face with a tighter gap;
     // the box is drawn in the caption's colour so it shows on the black strip.
-    CheckBox1->setStyleSheet(QStringLiteral(
-        "QCheckBox { spacing: 2px; color: silver; }"
-        "QCheckBox::indicator { width: 9px; height: 9px; border: 1px solid silver; background: black; }"
-        "QCheckBox::indicator:checked { background: silver; border: 1px solid silver; }"
-        "QCheckBox::indicator:checked:hover, QCheckBox::indicator:hover { border-color: white; }"));
+    ProgramStyle::setSmallCheckBox(CheckBox1);
     but_logo = stripButton(strip, "but_logo", QRect(136, 2, 24, 24), QString(),
                            QStringLiteral("Set as Glimmerdeck logo image"));
     but_logo->setIcon(Artwork::logoButtonIcon());

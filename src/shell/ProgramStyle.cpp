@@ -1,12 +1,139 @@
 #include "shell/ProgramStyle.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
-#include <QStyle>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
 
 namespace ProgramStyle
 {
+
+namespace
+{
+
+const char *const flatProperty = "glimmerFlatButtons";
+const char *const smallBoxProperty = "glimmerSmallCheckBox";
+
+const QColor hoverColour(0x2c, 0x34, 0x40);
+const QColor pressedColour(0x1c, 0x3f, 0x7a);
+const QColor dimmedCaption(0x6e, 0x6e, 0x6e);
+
+// What the nearest container that asked for flat buttons asked for.
+FlatButtons flatKinds(const QWidget *w)
+{
+    for (const QWidget *p = w ? w->parentWidget() : nullptr; p; p = p->parentWidget()) {
+        if (const QVariant v = p->property(flatProperty); v.isValid())
+            return FlatButtons(v.toInt());
+        if (p->isWindow())
+            break;
+    }
+    return {};
+}
+
+bool smallBox(const QWidget *w)
+{
+    return w && w->property(smallBoxProperty).toBool();
+}
+
+// The highlight behind a flat button in the state it is drawn in, if any.
+QColor flatBackground(const QStyleOption &opt, FlatButtons kinds)
+{
+    if (!(opt.state & QStyle::State_Enabled))
+        return {};
+    if (kinds.testFlag(PressedHighlight) && (opt.state & QStyle::State_Sunken))
+        return pressedColour;
+    if (opt.state & QStyle::State_MouseOver)
+        return hoverColour;
+    return {};
+}
+
+void setCaptionColour(QStyleOption &opt)
+{
+    opt.palette.setColor(QPalette::ButtonText, opt.state & QStyle::State_Enabled ? QColor(Qt::white) : dimmedCaption);
+}
+
+// The common style with the program's own flat strip buttons and small check box: drawn
+// here rather than by style sheets, which would restyle every control of a strip through
+// a second style on each polish.
+class Style : public QProxyStyle
+{
+public:
+    using QProxyStyle::QProxyStyle;
+
+    void drawComplexControl(ComplexControl cc, const QStyleOptionComplex *opt, QPainter *p,
+                            const QWidget *w) const override
+    {
+        const auto *tool = qstyleoption_cast<const QStyleOptionToolButton *>(opt);
+        const FlatButtons kinds = cc == CC_ToolButton && tool ? flatKinds(w) : FlatButtons();
+        if (!kinds.testFlag(FlatToolButtons) ||
+            (tool->features & (QStyleOptionToolButton::Menu | QStyleOptionToolButton::HasMenu))) {
+            QProxyStyle::drawComplexControl(cc, opt, p, w);
+            return;
+        }
+        if (const QColor bg = flatBackground(*tool, kinds); bg.isValid())
+            p->fillRect(tool->rect, bg);
+        QStyleOptionToolButton label = *tool;
+        label.state &= ~(State_Sunken | State_On); // the highlight shows pressing; the caption stays put
+        setCaptionColour(label);
+        proxy()->drawControl(CE_ToolButtonLabel, &label, p, w);
+    }
+
+    void drawControl(ControlElement ce, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        const auto *push = qstyleoption_cast<const QStyleOptionButton *>(opt);
+        const FlatButtons kinds = ce == CE_PushButton && push ? flatKinds(w) : FlatButtons();
+        if (!kinds.testFlag(FlatPushButtons)) {
+            QProxyStyle::drawControl(ce, opt, p, w);
+            return;
+        }
+        if (const QColor bg = flatBackground(*push, kinds); bg.isValid())
+            p->fillRect(push->rect, bg);
+        QStyleOptionButton label = *push;
+        label.state &= ~(State_Sunken | State_On);
+        setCaptionColour(label);
+        proxy()->drawControl(CE_PushButtonLabel, &label, p, w);
+    }
+
+    void drawPrimitive(PrimitiveElement pe, const QStyleOption *opt, QPainter *p, const QWidget *w) const override
+    {
+        if (pe != PE_IndicatorCheckBox || !smallBox(w)) {
+            QProxyStyle::drawPrimitive(pe, opt, p, w);
+            return;
+        }
+        // A 9-pixel box inside a 1-pixel frame: black when clear, filled when checked, the
+        // frame white under the pointer.
+        const QColor ink = opt->palette.color(QPalette::WindowText);
+        const QRect box = opt->rect;
+        p->fillRect(box, (opt->state & State_MouseOver) ? QColor(Qt::white) : ink);
+        p->fillRect(box.adjusted(1, 1, -1, -1), (opt->state & (State_On | State_NoChange)) ? ink : QColor(Qt::black));
+    }
+
+    int pixelMetric(PixelMetric pm, const QStyleOption *opt, const QWidget *w) const override
+    {
+        if (smallBox(w)) {
+            if (pm == PM_IndicatorWidth || pm == PM_IndicatorHeight)
+                return 11;
+            if (pm == PM_CheckBoxLabelSpacing)
+                return 2;
+        }
+        return QProxyStyle::pixelMetric(pm, opt, w);
+    }
+};
+
+} // namespace
+
+void setFlatButtons(QWidget *container, FlatButtons kinds)
+{
+    container->setProperty(flatProperty, int(kinds));
+}
+
+void setSmallCheckBox(QWidget *box)
+{
+    box->setProperty(smallBoxProperty, true);
+}
 
 QPalette palette()
 {
@@ -61,7 +188,7 @@ void apply()
     // One style everywhere, whatever the desktop's: the dark palette is drawn
     // the same way on every one of them.
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
-        QApplication::setStyle(fusion);
+        QApplication::setStyle(new Style(fusion));
     QApplication::setPalette(palette());
 }
 

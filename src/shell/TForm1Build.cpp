@@ -44,12 +44,8 @@ Panel *toolStrip(QWidget *parent, const char *name, const QString &caption)
     auto *p = named(new Panel(parent), name);
     p->resize(p->width(), 28);
     p->setCaption(caption, Qt::AlignRight, pixelFont(11, true, true), Qt::gray);
-    // Flat buttons: white captions that stay readable under the hover highlight, dimmed
-    // while a button cannot be used.
-    p->setStyleSheet(QStringLiteral("QToolButton, QPushButton { color: white; background: transparent; border: 0; }"
-                                    "QToolButton:hover, QPushButton:hover { background: #2c3440; }"
-                                    "QToolButton:pressed, QPushButton:pressed { background: #1c3f7a; }"
-                                    "QToolButton:disabled, QPushButton:disabled { color: #6e6e6e; }"));
+    ProgramStyle::setFlatButtons(p, ProgramStyle::FlatToolButtons | ProgramStyle::FlatPushButtons |
+                                        ProgramStyle::PressedHighlight);
     p->hide();
     return p;
 }
@@ -143,9 +139,7 @@ void TForm1::buildContainers()
     m_mainLayout->add(paneltext, AlignLayout::Top);
 
     Panel_zoom = named(new Panel(Panel_main), "Panel_zoom", QRect(0, 0, 92, 148));
-    Panel_zoom->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: 0; }"
-                                             "QToolButton:hover { background: #2c3440; }"
-                                             "QToolButton:disabled { color: #6e6e6e; }"));
+    ProgramStyle::setFlatButtons(Panel_zoom, ProgramStyle::FlatToolButtons);
     Panel_zoom->hide();
     Panel_SS = named(new Panel(Panel_main), "Panel_SS", QRect(0, 0, 161, 37));
     Panel_SS->hide();

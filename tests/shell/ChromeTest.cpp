@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMouseEvent>
 #include <QTest>
 #include <QTextEdit>
 #include <QToolButton>
@@ -265,4 +266,101 @@ TEST_F(ChromeTest, DisabledStripButtonsAreDrawnDimmed)
     for (const QString &name : web)
         EXPECT_NE(f->Panelhtml->findChild<QAbstractButton *>(name), nullptr) << name.toStdString();
     EXPECT_GE(checked, 8);
+}
+
+namespace {
+
+// The colour the middle of a widget's left edge shows inside its parent as drawn.
+QColor edgeOf(QWidget *w)
+{
+    const QImage img = w->parentWidget()->grab(w->geometry()).toImage();
+    return img.pixelColor(0, img.height() / 2);
+}
+
+} // namespace
+
+TEST_F(ChromeTest, StripButtonsAreFlatAndHighlightUnderThePointerAndWhilePressed)
+{
+    const QColor hover(0x2c, 0x34, 0x40), pressed(0x1c, 0x3f, 0x7a);
+    struct Row {
+        QWidget *strip;
+        const char *button;
+        QColor whilePressed; // the zoom pop-up keeps the hover colour while pressed
+    };
+    const Row table[] = {
+        {f->panelpicture, "b_isave", pressed},
+        {f->Panelhtml, "html_rfr", pressed},
+        {f->paneltext, "but_web", pressed},
+        {f->Panel_zoom, nullptr, hover},
+    };
+    for (const Row &row : table) {
+        row.strip->show();
+        auto *b = row.button ? row.strip->findChild<QAbstractButton *>(QString::fromLatin1(row.button))
+                             : row.strip->findChild<QToolButton *>();
+        ASSERT_NE(b, nullptr) << row.strip->objectName().toStdString();
+        SCOPED_TRACE(b->objectName().toStdString());
+        b->show();
+        b->setEnabled(true);
+        const QColor around = row.strip->grab(QRect(0, 0, 1, 1)).toImage().pixelColor(0, 0);
+        EXPECT_EQ(edgeOf(b), around) << "no frame and no fill of its own";
+        b->setAttribute(Qt::WA_UnderMouse, true);
+        QMouseEvent move(QEvent::MouseMove, QPointF(b->rect().center()), QPointF(b->mapToGlobal(b->rect().center())),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(b, &move); // a push button follows the pointer by its moves
+        EXPECT_EQ(edgeOf(b), hover);
+        b->setDown(true);
+        EXPECT_EQ(edgeOf(b), row.whilePressed);
+        b->setDown(false);
+        b->setEnabled(false);
+        EXPECT_EQ(edgeOf(b), around) << "an unusable button does not light up";
+        b->setEnabled(true);
+        b->setAttribute(Qt::WA_UnderMouse, false);
+    }
+}
+
+TEST_F(ChromeTest, TheLogoBoxIsASmallBoxInTheCaptionsColour)
+{
+    QCheckBox *box = f->about->CheckBox1;
+    f->panelpicture->show();
+    box->show();
+    const QColor silver(0xc0, 0xc0, 0xc0);
+    for (const bool checked : {false, true}) {
+        box->setChecked(checked);
+        const QImage img = box->grab().toImage();
+        const int top = (img.height() - 11) / 2;
+        SCOPED_TRACE(checked);
+        EXPECT_EQ(img.pixelColor(0, top + 5), silver) << "frame";
+        EXPECT_EQ(img.pixelColor(10, top + 5), silver) << "frame";
+        EXPECT_EQ(img.pixelColor(5, top + 5), checked ? silver : QColor(Qt::black)) << "inside";
+        EXPECT_NE(img.pixelColor(11, top + 5), silver) << "the box is 11 pixels wide, frame included";
+    }
+}
+
+TEST_F(ChromeTest, TheEntryUnderThePointerIsYellowAndTheCurrentOneHasNoFrame)
+{
+    QListView *list = f->fileList->ListView1;
+    f->st.cur_path = folder;
+    f->fileList->FillFileList();
+    ASSERT_GE(list->model()->rowCount(), 2);
+    const QRect first = list->visualRect(list->model()->index(0, 0));
+    const QRect second = list->visualRect(list->model()->index(1, 0));
+    auto yellowIn = [&](const QRect &r) {
+        const QImage img = list->viewport()->grab(r).toImage();
+        int yellow = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) {
+                const QColor c = img.pixelColor(x, y);
+                yellow += c.red() > 200 && c.green() > 200 && c.blue() < c.red() - 60;
+            }
+        return yellow;
+    };
+    QTest::mouseMove(list->viewport(), second.center());
+    EXPECT_GT(yellowIn(second), 0) << "the name under the pointer";
+    EXPECT_EQ(yellowIn(first), 0);
+    // The current entry, not selected: its edge is the list's black, no focus frame.
+    list->setFocus();
+    list->selectionModel()->setCurrentIndex(list->model()->index(0, 0), QItemSelectionModel::Clear);
+    const QImage row = list->viewport()->grab(first).toImage();
+    for (int x = 0; x < row.width(); ++x)
+        EXPECT_EQ(row.pixelColor(x, 0), QColor(Qt::black)) << x;
 }
