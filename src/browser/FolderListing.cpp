@@ -7,6 +7,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <mutex>
 #include <numeric>
 #include <vector>
 
@@ -64,32 +65,52 @@ template <typename Key> void sortByKeys(QList<ListEntry> &entries, const std::ve
     entries = std::move(sorted);
 }
 
-} // namespace
+// The primary order of the printable ASCII characters in the English collation, case
+// folded: space and punctuation, symbols, digits, letters. A test compares it with the
+// collator's.
+constexpr char asciiOrder[] = " _-,;:!?.'\"()[]{}@*/\\&#%`^+<=>|~$0123456789abcdefghijklmnopqrstuvwxyz";
 
-NameCollation::NameCollation()
+struct AsciiRanks {
+    unsigned char rank[128] = {}; // 0: not in the table
+    constexpr AsciiRanks()
+    {
+        for (int i = 0; asciiOrder[i]; ++i) {
+            rank[static_cast<unsigned char>(asciiOrder[i])] = static_cast<unsigned char>(i + 1);
+            if (asciiOrder[i] >= 'a' && asciiOrder[i] <= 'z')
+                rank[static_cast<unsigned char>(asciiOrder[i] - 'a' + 'A')] = static_cast<unsigned char>(i + 1);
+        }
+    }
+};
+constexpr AsciiRanks asciiRanks;
+
+bool inAsciiTable(QStringView name)
 {
-    const QLocale system = QLocale::system().collation();
-    if (system.language() != QLocale::C && tryCollator(system))
-        return;
-    tryCollator(QLocale(QLocale::English, QLocale::UnitedStates));
+    for (const QChar c : name)
+        if (c.unicode() >= 128 || asciiRanks.rank[c.unicode()] == 0)
+            return false;
+    return true;
 }
 
-NameCollation::NameCollation(const QLocale &locale)
+QByteArray asciiKey(QStringView name)
 {
-    if (!tryCollator(locale))
-        tryCollator(QLocale(QLocale::English, QLocale::UnitedStates));
+    QByteArray key(name.size(), Qt::Uninitialized);
+    char *out = key.data();
+    for (const QChar c : name)
+        *out++ = char(asciiRanks.rank[c.unicode()]);
+    return key;
 }
 
-NameCollation::NameCollation(BuiltinTag)
+bool tableOrderApplies(const QLocale &locale)
 {
+#ifdef GLIMMER_QT_ICU
+    return locale.language() == QLocale::English || locale.language() == QLocale::C;
+#else
+    Q_UNUSED(locale);
+    return false; // another collation back end orders punctuation its own way
+#endif
 }
 
-NameCollation NameCollation::builtin()
-{
-    return NameCollation(BuiltinTag{});
-}
-
-bool NameCollation::tryCollator(const QLocale &locale)
+bool tryCollator(const QLocale &locale, QCollator &out)
 {
     QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
@@ -106,16 +127,74 @@ bool NameCollation::tryCollator(const QLocale &locale)
     const bool ok = cmp("alpha", "Alpha") == 0 && cmp("A.txt", "a.txt") == 0 && cmp("A.txt", "b.txt") < 0 &&
                     cmp("a.txt", "B.txt") < 0 && cmp("b.txt", "c.txt") < 0 && cmp("Alpha", "beta") < 0 &&
                     cmp("Alpha", "alphb") < 0 && cmp("beta", "Gamma") < 0;
-    if (ok) {
-        m_collator = collator;
-        m_useCollator = true;
-    }
+    if (ok)
+        out = collator;
     return ok;
+}
+
+} // namespace
+
+struct NameCollation::Lazy {
+    QList<QLocale> candidates;
+    std::once_flag once;
+    QCollator collator;
+    bool useCollator = false;
+};
+
+NameCollation::NameCollation() : m_lazy(std::make_shared<Lazy>())
+{
+    const QLocale system = QLocale::system().collation();
+    if (system.language() != QLocale::C)
+        m_lazy->candidates.append(system);
+    m_lazy->candidates.append(QLocale(QLocale::English, QLocale::UnitedStates));
+    m_asciiTable = tableOrderApplies(system);
+}
+
+NameCollation::NameCollation(const QLocale &locale) : m_lazy(std::make_shared<Lazy>())
+{
+    m_lazy->candidates = {locale, QLocale(QLocale::English, QLocale::UnitedStates)};
+    m_asciiTable = tableOrderApplies(locale);
+}
+
+NameCollation::NameCollation(BuiltinTag)
+{
+}
+
+NameCollation NameCollation::builtin()
+{
+    return NameCollation(BuiltinTag{});
+}
+
+const NameCollation::Lazy &NameCollation::collatorState() const
+{
+    std::call_once(m_lazy->once, [lazy = m_lazy.get()] {
+        for (const QLocale &locale : std::as_const(lazy->candidates))
+            if ((lazy->useCollator = tryCollator(locale, lazy->collator)))
+                break;
+    });
+    return *m_lazy;
+}
+
+bool NameCollation::usesCollator() const
+{
+    return m_lazy && collatorState().useCollator;
+}
+
+const QCollator &NameCollation::collator() const
+{
+    static const QCollator none;
+    return m_lazy ? collatorState().collator : none;
 }
 
 int NameCollation::compare(const QString &a, const QString &b) const
 {
-    const int c = m_useCollator ? m_collator.compare(a, b) : builtinKey(a).compare(builtinKey(b));
+    int c = 0;
+    if (m_asciiTable && inAsciiTable(a) && inAsciiTable(b))
+        c = asciiKey(a).compare(asciiKey(b));
+    else if (usesCollator())
+        c = m_lazy->collator.compare(a, b);
+    else
+        c = builtinKey(a).compare(builtinKey(b));
     if (c != 0)
         return c < 0 ? -1 : 1;
     return caseTieBreak(a, b);
@@ -125,11 +204,18 @@ void NameCollation::sort(QList<ListEntry> &entries) const
 {
     if (entries.size() < 2)
         return;
-    if (m_useCollator) {
+    if (m_asciiTable && std::all_of(entries.cbegin(), entries.cend(),
+                                    [](const ListEntry &e) { return inAsciiTable(e.caption); })) {
+        std::vector<QByteArray> keys;
+        keys.reserve(entries.size());
+        for (const ListEntry &e : std::as_const(entries))
+            keys.push_back(asciiKey(e.caption));
+        sortByKeys(entries, keys);
+    } else if (usesCollator()) {
         std::vector<QCollatorSortKey> keys;
         keys.reserve(entries.size());
         for (const ListEntry &e : std::as_const(entries))
-            keys.push_back(m_collator.sortKey(e.caption));
+            keys.push_back(m_lazy->collator.sortKey(e.caption));
         sortByKeys(entries, keys);
     } else {
         std::vector<QByteArray> keys;

@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
+
 class QLocale;
 
 // One line of the file list: the bare name shown and its file kind (the icon index).
@@ -31,6 +33,11 @@ struct ListEntry {
 // backend ignores the case setting. A collator that fails the check is replaced by the next
 // candidate: the system locale, then English (United States), then keys of our own
 // (case-folded code units, no locale rules).
+//
+// The collator is made when a name first needs it. In English (and the "C" locale, which
+// falls back to it) names of printable ASCII characters alone are ordered by a table of
+// the collator's own primary order for those characters instead, which gives the same
+// order without loading the collation data: most folders never need the collator.
 class NameCollation
 {
 public:
@@ -38,9 +45,12 @@ public:
     explicit NameCollation(const QLocale &locale);
     static NameCollation builtin();
 
-    bool usesCollator() const { return m_useCollator; }
+    // Whether names that need a collator get one (rather than the built-in keys).
+    bool usesCollator() const;
     // The case-insensitive collator the keys come from (meaningless when !usesCollator()).
-    const QCollator &collator() const { return m_collator; }
+    const QCollator &collator() const;
+    // Whether printable-ASCII names are ordered by the table rather than the collator.
+    bool ordersAsciiByTable() const { return m_asciiTable; }
 
     int compare(const QString &a, const QString &b) const;
     void sort(QList<ListEntry> &entries) const;
@@ -49,10 +59,11 @@ private:
     struct BuiltinTag {
     };
     explicit NameCollation(BuiltinTag);
-    bool tryCollator(const QLocale &locale);
+    struct Lazy; // the collator, made on first use; shared by copies
+    const Lazy &collatorState() const;
 
-    QCollator m_collator;
-    bool m_useCollator = false;
+    std::shared_ptr<Lazy> m_lazy; // null: built-in keys only
+    bool m_asciiTable = false;
 };
 
 // Lists a folder the way the file list shows it: first its sub-folders, then its files.

@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -215,6 +216,54 @@ TEST(NameCollation, LocaleCollationPlacesAccentedLettersAlphabetically)
     EXPECT_EQ(
         flatten(names),
         (Listing{{"elan", 1}, {"Elan", 1}, {"\u00e9lan", 1}, {"\u00c9tude", 1}, {"eve", 1}, {"zeta", 1}}));
+}
+
+// English orders plain ASCII names by a table of the collator's order instead of the
+// collator; German, which has the same order for them, always asks the collator.
+TEST(NameCollation, PlainAsciiNamesOrderAsTheCollatorOrdersThem)
+{
+    const NameCollation english(QLocale(QLocale::English, QLocale::UnitedKingdom));
+    const NameCollation reference(QLocale(QLocale::German, QLocale::Germany));
+    if (!reference.usesCollator())
+        GTEST_SKIP() << "no locale collator on this system";
+    ASSERT_TRUE(english.ordersAsciiByTable());
+    ASSERT_FALSE(reference.ordersAsciiByTable());
+
+    QStringList chars;
+    for (char c = 0x20; c < 0x7f; ++c)
+        chars.append(QString(QChar::fromLatin1(c)));
+    for (const QString &a : chars)
+        for (const QString &b : chars)
+            ASSERT_EQ(english.compare(a, b), reference.compare(a, b)) << a.toStdString() << " " << b.toStdString();
+
+    // Names as folders hold them: mostly letters and digits, with the separators and
+    // brackets of downloads and copies, some sharing long stems.
+    const QString common = QStringLiteral("aAbBeEsSzZ0123456789 _-.()");
+    std::mt19937 pick(5);
+    QList<ListEntry> names;
+    for (int i = 0; i < 3000; ++i) {
+        QString name = i % 3 ? QString() : QStringLiteral("IMG_20");
+        const int length = int(pick() % 12);
+        for (int k = 0; k < length; ++k)
+            name += pick() % 4 ? common[int(pick() % common.size())] : chars[int(pick() % chars.size())][0];
+        names.append(ListEntry{name, KindOther});
+    }
+    QList<ListEntry> byTable = names, byCollator = names;
+    english.sort(byTable);
+    reference.sort(byCollator);
+    ASSERT_EQ(flatten(byTable), flatten(byCollator));
+    for (int i = 0; i + 1 < names.size(); ++i)
+        ASSERT_EQ(english.compare(names[i].caption, names[i + 1].caption),
+                  reference.compare(names[i].caption, names[i + 1].caption))
+            << names[i].caption.toStdString() << " | " << names[i + 1].caption.toStdString();
+
+    // One name beyond the table: the whole folder goes through the collator, in the same order.
+    names.append(ListEntry{QStringLiteral("\u00e9t\u00e9 (2)"), KindOther});
+    byTable = names;
+    byCollator = names;
+    english.sort(byTable);
+    reference.sort(byCollator);
+    EXPECT_EQ(flatten(byTable), flatten(byCollator));
 }
 
 class FolderListingFs : public ::testing::Test
