@@ -144,7 +144,10 @@ TEST_F(WebEngineTest, PageIsRenderedOffscreen)
                            "<div style='position:absolute;left:20px;top:30px;width:100px;height:50px;"
                            "background:#ffff00'></div>"));
     web->ShowWebPage(path("index.html"));
-    ASSERT_TRUE(waitFor([&] { return showsColour({300, 200}, QColor(0, 0x80, 0xff)); }));
+    // Under load the engine may show the page's background a frame before its block.
+    ASSERT_TRUE(waitFor([&] {
+        return showsColour({300, 200}, QColor(0, 0x80, 0xff)) && showsColour({70, 55}, QColor(255, 255, 0));
+    }));
     const QImage img = shot();
     EXPECT_EQ(img.size(), html1->size());
     EXPECT_EQ(img.pixelColor(70, 55), QColor(255, 255, 0));
