@@ -278,11 +278,10 @@ QByteArray render(const Page &page)
                     .arg(page.width)
                     .arg(page.height);
     h += QStringLiteral("<div id=\"map\" style=\"%1\">\n").arg(esc(place));
+    // One arg() for all four: a link's percent escapes (%2B, %3D) are no placeholders.
     h += QStringLiteral("<img class=\"picture\" src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\" usemap=\"#zones\">\n")
-             .arg(esc(page.pictureSrc))
-             .arg(page.width)
-             .arg(page.height)
-             .arg(esc(page.pictureAlt));
+             .arg(esc(page.pictureSrc), QString::number(page.width), QString::number(page.height),
+                  esc(page.pictureAlt));
     for (const ImageItem &i : page.images) {
         const QString style = QStringLiteral("left: %1px; top: %2px; width: %3px; height: %4px")
                                   .arg(px(i.rect.x()), px(i.rect.y()), px(i.rect.width()), px(i.rect.height()));

@@ -109,6 +109,26 @@ TEST(HtmlLinkTest, RelativeLinksArePercentEncoded)
         EXPECT_EQ(relativeUrl(QString::fromUtf8(c.from), QString::fromUtf8(c.to)), QString::fromUtf8(c.url)) << c.to;
 }
 
+// A picture's link is percent-encoded, and an escape such as %2B or %3D must reach the
+// page as written, never be taken for a placeholder of the page's text.
+TEST(HtmlLinkTest, PictureLinkReachesThePageAsEncoded)
+{
+    for (const char *name : {"a+b.png", "1,2.png", "x;y.png", "k=v.png", "star*.png", "why?.png", "100%.png"}) {
+        Page page;
+        page.title = QString::fromUtf8(name);
+        page.pictureSrc = relativeUrl(QStringLiteral("/a/"), QStringLiteral("/a/") + QString::fromUtf8(name));
+        page.pictureAlt = page.title;
+        page.width = 20;
+        page.height = 10;
+        const QList<Element> img = HtmlTest::named(HtmlTest::elements(render(page)), "img", "picture");
+        ASSERT_EQ(img.size(), 1) << name;
+        EXPECT_EQ(img[0].attr("src"), page.pictureSrc) << name;
+        EXPECT_EQ(img[0].attr("width"), "20") << name;
+        EXPECT_EQ(img[0].attr("height"), "10") << name;
+        EXPECT_EQ(img[0].attr("alt"), page.title) << name;
+    }
+}
+
 TEST(HtmlLinkTest, AreaCoordinatesAreScaledRoundedAndUpright)
 {
     const struct {
