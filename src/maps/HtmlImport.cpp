@@ -393,10 +393,12 @@ QSize shownSize(const Image *img, const QSize &picture)
     const std::optional<int> h = dimension(img->height);
     if (w && h)
         return QSize(*w, *h);
+    // The scaled side of a thin picture can pass any int; it is held as the given one is.
+    const auto scaled = [](double v) { return roundEven(std::clamp(v, 1.0, double(maxCoordinate))); };
     if (w)
-        return QSize(*w, std::max(1, roundEven(double(*w) * picture.height() / picture.width())));
+        return QSize(*w, scaled(double(*w) * picture.height() / picture.width()));
     if (h)
-        return QSize(std::max(1, roundEven(double(*h) * picture.width() / picture.height())), *h);
+        return QSize(scaled(double(*h) * picture.width() / picture.height()), *h);
     return picture;
 }
 

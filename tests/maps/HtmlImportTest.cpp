@@ -182,16 +182,20 @@ TEST(HtmlImportUnitTest, CoordinateListsAndShownSizes)
     const struct {
         const char *w, *h;
         QSize shown;
+        QSize picture = QSize(400, 300);
     } sizes[] = {
         {"", "", QSize(400, 300)},      {"200", "100", QSize(200, 100)}, {"200", "", QSize(200, 150)},
         {"", "600", QSize(800, 600)},   {"50%", "", QSize(400, 300)},    {"0", "0", QSize(400, 300)},
         {"120.7px", "x", QSize(120, 90)},
+        // The side scaled in a thin picture's proportions is held within range too.
+        {"1000000", "", QSize(maxCoordinate, maxCoordinate), QSize(1, 100000)},
+        {"", "1000000", QSize(maxCoordinate, maxCoordinate), QSize(100000, 1)},
     };
     for (const auto &s : sizes) {
         Image img;
         img.width = QString::fromLatin1(s.w);
         img.height = QString::fromLatin1(s.h);
-        EXPECT_EQ(shownSize(&img, QSize(400, 300)), s.shown) << s.w << " x " << s.h;
+        EXPECT_EQ(shownSize(&img, s.picture), s.shown) << s.w << " x " << s.h;
     }
 }
 
