@@ -24,6 +24,9 @@
 #include <cstring>
 #include <functional>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace HtmlImport
 {
 
@@ -213,7 +216,9 @@ double leadingNumber(QStringView token)
     const QByteArray bytes = token.left(64).toLatin1();
     const char *begin = bytes.constData();
     char *end = nullptr;
-    const double v = std::strtod(begin, &end);
+    // The application object sets the user's locale, whose decimal point may be a comma.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const double v = cLocale ? strtod_l(begin, &end, cLocale) : std::strtod(begin, &end);
     if (end == begin || std::isnan(v))
         return 0;
     // strtod also reads "inf", "0x1p3" and the like; a page means decimal numbers.

@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <clocale>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -197,6 +201,35 @@ TEST(HtmlImportUnitTest, CoordinateListsAndShownSizes)
         img.height = QString::fromLatin1(s.h);
         EXPECT_EQ(shownSize(&img, s.picture), s.shown) << s.w << " x " << s.h;
     }
+}
+
+// The application object takes the user's locale, whose decimal point may be a comma;
+// a page's numbers are read the same everywhere.
+TEST(HtmlImportUnitTest, CoordinatesReadTheSameInAnyLocale)
+{
+    QTemporaryDir dir;
+    writeFileBytes(dir.path() + "/comma.src",
+                   "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    // Only the numbers are defined (-c writes the locale without the other categories).
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), dir.path() + "/comma.src",
+                                                  QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                                  dir.path() + "/xx_XX.UTF-8"});
+    localedef.waitForFinished(20000);
+    ASSERT_TRUE(QFile::exists(dir.path() + "/xx_XX.UTF-8/LC_NUMERIC"))
+        << "localedef (libc-bin) and its character maps (locales) are needed";
+    const QByteArray locPath = qgetenv("LOCPATH");
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const bool set = setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+    const QList<double> read = coordinates("2.5,-0.75,1.5e2,10.5px");
+    setlocale(LC_NUMERIC, before.c_str());
+    if (locPath.isNull())
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", locPath);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(read, (QList<double>{2.5, -0.75, 150, 10.5}));
 }
 
 TEST_F(ImportTest, HostileInputIsBounded)
