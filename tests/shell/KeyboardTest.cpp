@@ -450,6 +450,23 @@ TEST_F(KeyboardTest, HotSpotsAreWalkedWithTheirStatusTexts)
     EXPECT_TRUE(f->fileList->topLevelShown());
 }
 
+// Walking the window backwards enters a strip at its end, so Shift+Tab reaches every item.
+TEST_F(KeyboardTest, ShiftTabEntersAStripAtItsLastItem)
+{
+    StripFocus *strip = nullptr;
+    for (StripFocus *s : f->keys->strips())
+        if (s->strip() == f->Panel_tool)
+            strip = s;
+    ASSERT_NE(strip, nullptr);
+    const QList<QWidget *> items = strip->items();
+    ASSERT_GE(items.size(), 2);
+    f->Panel_tool->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), f->Panel_tool);
+    EXPECT_EQ(strip->current(), items.last());
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(strip->current(), items.at(items.size() - 2));
+}
+
 TEST_F(KeyboardTest, TheAboutPanelListsEveryKey)
 {
     const QList<KeyList::Binding> all = KeyList::bindings();
