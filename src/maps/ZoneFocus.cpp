@@ -280,7 +280,7 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
     if (pictureWidth <= 0)
         return;
     st.zoom_k = double(surface->width()) / pictureWidth;
-    if (m_editFrame.isNull()) {
+    if (!editFrameCurrent()) {
         const std::optional<QRect> shown = shownOnSurface(*m_off);
         if (!shown)
             return;
@@ -294,6 +294,8 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
     if (!MapEdits::writeFrame(st.him_list, *m_off, moved, surface->pos(), st.zoom_k))
         return;
     m_editFrame = moved;
+    m_editRecord = st.him_list.mid(*m_off, HimFormat::recordLines);
+    m_editSurface = surface->geometry();
     st.zone_off = *m_off;
     st.map_changed = true;
     m_ctx.routines.RedrawMap();
@@ -301,6 +303,12 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
     m_ctx.ui.Shape1->show();
     m_ctx.ui.Shape1->raise();
     placeFrame();
+}
+
+bool ZoneFocus::editFrameCurrent() const
+{
+    return !m_editFrame.isNull() && m_off && m_ctx.ui.Image1->geometry() == m_editSurface &&
+           m_ctx.st.him_list.mid(*m_off, HimFormat::recordLines) == m_editRecord;
 }
 
 void ZoneFocus::placeFrame()
@@ -312,7 +320,7 @@ void ZoneFocus::placeFrame()
         return;
     }
     QRect r;
-    if (!m_editFrame.isNull()) {
+    if (editFrameCurrent()) {
         r = m_editFrame;
     } else if (const std::optional<QRect> shown = shownOnSurface(*m_off)) {
         r = shown->translated(surface->pos());

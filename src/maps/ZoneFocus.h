@@ -59,4 +59,9 @@ private:
     std::optional<int> m_off;
     QString m_map;     // the map file the focused zone belongs to
     QRect m_editFrame; // the zone's frame in display-area pixels while the keys edit it
+    // What that frame was written into, so that it is kept only while nothing else has
+    // changed the record (a delete, a drag, a dialog) or moved or zoomed the surface.
+    QStringList m_editRecord;
+    QRect m_editSurface;
+    bool editFrameCurrent() const;
 };
