@@ -279,6 +279,9 @@ std::optional<QString> localPath(const QString &link, const QString &pageFolder)
     } else {
         return std::nullopt;
     }
+    // file://server/... (or //server/... from a local page) is a file of another computer.
+    if (const QString host = target.host(); !host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
     const QByteArray path = QByteArray::fromPercentEncoding(target.path(QUrl::FullyEncoded).toLatin1());
     if (path.isEmpty())
         return std::nullopt;

@@ -232,6 +232,26 @@ TEST(HtmlImportUnitTest, CoordinatesReadTheSameInAnyLocale)
     EXPECT_EQ(read, (QList<double>{2.5, -0.75, 150, 10.5}));
 }
 
+// A file on another computer is no local path: its link gives no command, as a mail
+// link does, rather than the file of that path on this one.
+TEST(HtmlImportUnitTest, FileLinksOfAnotherHostGiveNoCommand)
+{
+    const struct {
+        const char *href, *command;
+    } cases[] = {
+        {"file://server/share/x.txt", ""},
+        {"//server/share/x.txt", ""},
+        {"file://localhost/tmp/x.txt", "/tmp/x.txt"},
+        {"file:///tmp/x.txt", "/tmp/x.txt"},
+        {"../x.txt", "/site/x.txt"},
+    };
+    for (const auto &c : cases) {
+        Area area;
+        area.href = QString::fromLatin1(c.href);
+        EXPECT_EQ(commandOf(area, QStringLiteral("/site/page/")), QString::fromLatin1(c.command)) << c.href;
+    }
+}
+
 TEST_F(ImportTest, HostileInputIsBounded)
 {
     // Huge coordinates are kept within range.
