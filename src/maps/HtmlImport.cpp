@@ -315,8 +315,7 @@ Scan scanFile(const QString &path)
     UserFile file(path);
     file.requireOpen(QStringLiteral("Cannot open the page %1: %2").arg(FileName::shown(path), file.errorString()));
     const QString tooLarge = QStringLiteral("The page %1 is too large to read as an image map (at most %2 MB).")
-                                 .arg(FileName::shown(path))
-                                 .arg(maxFileBytes / (1024 * 1024));
+                                 .arg(FileName::shown(path), QString::number(maxFileBytes / (1024 * 1024)));
     if (file.size() > maxFileBytes)
         throw GlimError(tooLarge);
     QFile in;

@@ -320,6 +320,21 @@ TEST_F(ImportTest, FiftyMegabytePageInBoundedMemory)
     }
 }
 
+TEST_F(ImportTest, TooLargeNamesThePageAsItIsNamed)
+{
+    const QString path = dir + "50%2 off.html";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(maxFileBytes + 1));
+    f.close();
+    try {
+        importFile(path, dir + "pic.png", picture);
+        ADD_FAILURE() << "a page past the limit was read";
+    } catch (const GlimError &e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
+    }
+}
+
 TEST_F(ImportTest, NotARegularFile)
 {
     EXPECT_THROW(importFile(dir, dir + "pic.png", picture), GlimError);
