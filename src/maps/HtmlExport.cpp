@@ -406,8 +406,29 @@ private:
                                            .arg(FileName::shown(picture)));
                 return QString();
             }
+            // The link is written before that page is, so a picture that cannot be shown
+            // must be known now (it is decoded again for its page, not kept: a chain
+            // of large pictures would be held all at once).
+            if (!canShow(picture)) {
+                m_pageOf.remove(k);
+                m_taken.remove(candidate);
+                m_outcome.notes.append(QStringLiteral("The picture %1 cannot be shown, so its map is not exported; "
+                                                      "its zone links to the picture.")
+                                           .arg(FileName::shown(picture)));
+                return QString();
+            }
             m_jobs.push_back({picture, map->lines, candidate});
             return candidate;
+        }
+    }
+
+    bool canShow(const QString &picture) const
+    {
+        try {
+            const std::optional<Picture> decoded = LoadPicture(picture, PictureRoute::View, m_icons);
+            return decoded && !decoded->isEmpty();
+        } catch (const GlimError &) {
+            return false;
         }
     }
 

@@ -316,6 +316,22 @@ TEST_F(ExportTest, ChainOfMapsNeverReplacesAForeignPage)
     EXPECT_EQ(again.pages, done.pages);
 }
 
+// A linked map whose picture cannot be shown gets no page, so the zone that leads to it
+// links to the picture itself, never to a page that is not written.
+TEST_F(ExportTest, LinkedMapWhosePictureCannotBeShownLinksToThePicture)
+{
+    savePicture(dir + "A.bmp", 40, 30, qRgb(9, 9, 9));
+    writeFileBytes(dir + "B.bmp", "not a picture");
+    writeHim(dir + "B.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "A.bmp", "A")}));
+    const Outcome done = exportChain(dir + "A.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "B.bmp", "B")}),
+                                     dir + "A.html", icons, 1252);
+    EXPECT_EQ(done.pages, QStringList{dir + "A.html"});
+    EXPECT_EQ(HtmlTest::named(page(dir + "A.html"), "area").value(0).attr("href"), "B.bmp");
+    EXPECT_FALSE(QFileInfo::exists(dir + "B.html"));
+    ASSERT_EQ(done.notes.size(), 1);
+    EXPECT_TRUE(done.notes.first().contains("B.bmp")) << done.notes.first().toStdString();
+}
+
 TEST_F(ExportTest, PictureBrowsersCannotShowIsWrittenAsPng)
 {
     // An uncompressed true-colour TGA, 2 x 1, top-down.
