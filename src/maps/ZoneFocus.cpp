@@ -188,28 +188,32 @@ bool ZoneFocus::step(bool forward)
     if (!forward && !valid())
         return false;
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
-    const std::optional<int> next = ZoneOrder::step(order, valid() ? m_off : std::nullopt, forward);
+    // A zone shown nowhere (placed past any screen) is stepped over; stopping on it
+    // would hold Tab on the picture for good.
+    std::optional<int> next = ZoneOrder::step(order, valid() ? m_off : std::nullopt, forward);
+    while (next && !focusZone(*next))
+        next = ZoneOrder::step(order, next, forward);
     if (!next) {
         if (!valid())
             return false;
         clear();
         return !forward; // before the first zone: the picture itself
     }
-    focusZone(*next);
     return true;
 }
 
 void ZoneFocus::focusLast()
 {
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
-    if (!order.empty())
-        focusZone(order.back());
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (focusZone(*it))
+            return;
 }
 
-void ZoneFocus::focusZone(int off)
+bool ZoneFocus::focusZone(int off)
 {
     if (!m_zones.hoverZone(off))
-        return;
+        return false;
     m_off = off;
     m_map = m_ctx.st.him_file;
     m_editFrame = QRect();
@@ -217,6 +221,7 @@ void ZoneFocus::focusZone(int off)
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
     const auto at = std::find(order.begin(), order.end(), off);
     Accessibility::announceFocus(m_ctx.ui.Image1, at == order.end() ? -1 : int(at - order.begin()));
+    return true;
 }
 
 void ZoneFocus::clear()

@@ -42,7 +42,7 @@ private:
     bool wantsKey(const QKeyEvent *e) const;
     bool keyPress(QKeyEvent *e);
     bool step(bool forward);
-    void focusZone(int off);
+    bool focusZone(int off); // false when the zone is shown nowhere
     void focusLast();
     void clear();
     void runZone(int off);

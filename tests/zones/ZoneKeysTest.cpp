@@ -198,6 +198,25 @@ TEST_F(ZoneKeysTest, TabWalksTheZonesInReadingOrderShowingWhatHoverShows)
     EXPECT_FALSE(f->Image1->hasFocus());
 }
 
+// A zone placed past any screen (a damaged or hostile map) is shown nowhere: the walk
+// steps over it instead of stopping there for good.
+TEST_F(ZoneKeysTest, TabStepsOverZonesThatAreShownNowhere)
+{
+    showMap({record(QRect(5, 5, 20, 20), "", "First"), record(QRect(2000000000, 10, 20, 20), "", "Far"),
+             record(QRect(2000000000, 90, 20, 20), "", "Far last"), record(QRect(5, 60, 20, 20), "", "Near")});
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 9);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 66) << "the far zone is stepped over";
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(f->Image1->hasFocus()) << "past the last zone that shows, on to the next control";
+    key(Qt::Key_Backtab);
+    ASSERT_TRUE(f->Image1->hasFocus());
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 66) << "Shift+Tab back lands on the last zone that shows";
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 9);
+}
+
 TEST_F(ZoneKeysTest, EnterAndSpaceAreAClickOnTheFocusedZone)
 {
     const QList<QStringList> zones{record(QRect(5, 5, 20, 20), folder + "b.bmp", "To B"),
