@@ -299,6 +299,21 @@ TEST_F(KeyboardTest, FullScreenPictureAndEscape)
     EXPECT_TRUE(f->slideShow->Label_SS->text().endsWith(QStringLiteral("STOPPED")));
 }
 
+// Quitting from full screen keeps the window's own place for the next start, not the screen's.
+TEST_F(KeyboardTest, ClosingInFullScreenStoresTheWindowsOwnPlace)
+{
+    show(QStringLiteral("a.bmp"));
+    f->setGeometry(QRect(40, 50, 400, 300));
+    QTRY_COMPARE(f->geometry(), QRect(40, 50, 400, 300));
+    key(Qt::Key_F11);
+    ASSERT_TRUE(f->keys->fullScreen());
+    QTRY_VERIFY(f->geometry() != QRect(40, 50, 400, 300));
+    f->close();
+    const QJsonObject s = stored();
+    EXPECT_EQ(QRect(s.value("left").toInt(), s.value("top").toInt(), s.value("width").toInt(), s.value("height").toInt()),
+              QRect(40, 50, 400, 300));
+}
+
 TEST_F(KeyboardTest, ZoomKeysActWhileThePictureHasTheFocus)
 {
     show(QStringLiteral("a.bmp"));
