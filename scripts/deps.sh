@@ -19,6 +19,8 @@ if [[ "${1:-}" == "--test" || "${1:-}" == "--fuzz" ]]; then
                weston desktop-file-utils appstream shared-mime-info libxml2-utils x11-utils dpkg-dev file)
     # The screen-reader check reads the window through AT-SPI.
     packages+=(at-spi2-core python3-pyatspi)
+    # Character maps for localedef: a test builds a locale with a decimal comma.
+    packages+=(locales)
 fi
 if [[ "${1:-}" == "--fuzz" ]]; then
     packages+=(libclang-rt-14-dev)

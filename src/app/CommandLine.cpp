@@ -171,6 +171,14 @@ Parsed parse(const QStringList &args, const QList<Option> &options)
                 out.error = QStringLiteral("Unexpected value after '%1'.").arg(arg.left(arg.indexOf(u'=')));
                 return out;
             }
+            // Values are read by their place: a second use would make the first one's
+            // values and its own one list (the second picture read as the page to write).
+            if (out.options.contains(option->names.constLast())) {
+                out.outcome = Parsed::Outcome::Error;
+                out.error = QStringLiteral("Option '%1' given more than once.")
+                                .arg(QStringLiteral("--") + option->names.constLast());
+                return out;
+            }
             QStringList values;
             if (inlineValue)
                 values << *inlineValue;
@@ -189,7 +197,7 @@ Parsed parse(const QStringList &args, const QList<Option> &options)
                 out.error = QStringLiteral("Missing value after '%1'.").arg(arg);
                 return out;
             }
-            out.options[option->names.constLast()] += values;
+            out.options.insert(option->names.constLast(), values);
             continue;
         }
         const QString key = option->names.constLast();

@@ -278,11 +278,10 @@ QByteArray render(const Page &page)
                     .arg(page.width)
                     .arg(page.height);
     h += QStringLiteral("<div id=\"map\" style=\"%1\">\n").arg(esc(place));
+    // One arg() for all four: a link's percent escapes (%2B, %3D) are no placeholders.
     h += QStringLiteral("<img class=\"picture\" src=\"%1\" width=\"%2\" height=\"%3\" alt=\"%4\" usemap=\"#zones\">\n")
-             .arg(esc(page.pictureSrc))
-             .arg(page.width)
-             .arg(page.height)
-             .arg(esc(page.pictureAlt));
+             .arg(esc(page.pictureSrc), QString::number(page.width), QString::number(page.height),
+                  esc(page.pictureAlt));
     for (const ImageItem &i : page.images) {
         const QString style = QStringLiteral("left: %1px; top: %2px; width: %3px; height: %4px")
                                   .arg(px(i.rect.x()), px(i.rect.y()), px(i.rect.width()), px(i.rect.height()));
@@ -407,8 +406,29 @@ private:
                                            .arg(FileName::shown(picture)));
                 return QString();
             }
+            // The link is written before that page is, so a picture that cannot be shown
+            // must be known now (it is decoded again for its page, not kept: a chain
+            // of large pictures would be held all at once).
+            if (!canShow(picture)) {
+                m_pageOf.remove(k);
+                m_taken.remove(candidate);
+                m_outcome.notes.append(QStringLiteral("The picture %1 cannot be shown, so its map is not exported; "
+                                                      "its zone links to the picture.")
+                                           .arg(FileName::shown(picture)));
+                return QString();
+            }
             m_jobs.push_back({picture, map->lines, candidate});
             return candidate;
+        }
+    }
+
+    bool canShow(const QString &picture) const
+    {
+        try {
+            const std::optional<Picture> decoded = LoadPicture(picture, PictureRoute::View, m_icons);
+            return decoded && !decoded->isEmpty();
+        } catch (const GlimError &) {
+            return false;
         }
     }
 

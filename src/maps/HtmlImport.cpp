@@ -24,6 +24,9 @@
 #include <cstring>
 #include <functional>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace HtmlImport
 {
 
@@ -213,7 +216,9 @@ double leadingNumber(QStringView token)
     const QByteArray bytes = token.left(64).toLatin1();
     const char *begin = bytes.constData();
     char *end = nullptr;
-    const double v = std::strtod(begin, &end);
+    // The application object sets the user's locale, whose decimal point may be a comma.
+    static const locale_t cLocale = newlocale(LC_NUMERIC_MASK, "C", locale_t(nullptr));
+    const double v = cLocale ? strtod_l(begin, &end, cLocale) : std::strtod(begin, &end);
     if (end == begin || std::isnan(v))
         return 0;
     // strtod also reads "inf", "0x1p3" and the like; a page means decimal numbers.
@@ -274,6 +279,9 @@ std::optional<QString> localPath(const QString &link, const QString &pageFolder)
     } else {
         return std::nullopt;
     }
+    // file://server/... (or //server/... from a local page) is a file of another computer.
+    if (const QString host = target.host(); !host.isEmpty() && host.compare(u"localhost", Qt::CaseInsensitive) != 0)
+        return std::nullopt;
     const QByteArray path = QByteArray::fromPercentEncoding(target.path(QUrl::FullyEncoded).toLatin1());
     if (path.isEmpty())
         return std::nullopt;
@@ -307,8 +315,7 @@ Scan scanFile(const QString &path)
     UserFile file(path);
     file.requireOpen(QStringLiteral("Cannot open the page %1: %2").arg(FileName::shown(path), file.errorString()));
     const QString tooLarge = QStringLiteral("The page %1 is too large to read as an image map (at most %2 MB).")
-                                 .arg(FileName::shown(path))
-                                 .arg(maxFileBytes / (1024 * 1024));
+                                 .arg(FileName::shown(path), QString::number(maxFileBytes / (1024 * 1024)));
     if (file.size() > maxFileBytes)
         throw GlimError(tooLarge);
     QFile in;
@@ -393,10 +400,12 @@ QSize shownSize(const Image *img, const QSize &picture)
     const std::optional<int> h = dimension(img->height);
     if (w && h)
         return QSize(*w, *h);
+    // The scaled side of a thin picture can pass any int; it is held as the given one is.
+    const auto scaled = [](double v) { return roundEven(std::clamp(v, 1.0, double(maxCoordinate))); };
     if (w)
-        return QSize(*w, std::max(1, roundEven(double(*w) * picture.height() / picture.width())));
+        return QSize(*w, scaled(double(*w) * picture.height() / picture.width()));
     if (h)
-        return QSize(std::max(1, roundEven(double(*h) * picture.width() / picture.height())), *h);
+        return QSize(scaled(double(*h) * picture.width() / picture.height()), *h);
     return picture;
 }
 

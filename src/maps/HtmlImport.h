@@ -92,7 +92,8 @@ QRect toPicture(const QRectF &bounds, const QSize &shown, const QSize &picture);
 // The command of an area: its data-command when it has one; otherwise its href: http:
 // and https: addresses as they are, file: addresses and relative links as the local path
 // they lead to (resolved against the page's folder, query and fragment dropped); any
-// other link (mailto:, javascript:, a fragment alone) gives no command.
+// other link (mailto:, javascript:, a fragment alone, a file of another host) gives no
+// command.
 QString commandOf(const Area &area, const QString &pageFolder);
 
 // The zone's text: the title when the area has one (even empty), else alt, on one line.

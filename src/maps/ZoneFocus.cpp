@@ -188,28 +188,32 @@ bool ZoneFocus::step(bool forward)
     if (!forward && !valid())
         return false;
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
-    const std::optional<int> next = ZoneOrder::step(order, valid() ? m_off : std::nullopt, forward);
+    // A zone shown nowhere (placed past any screen) is stepped over; stopping on it
+    // would hold Tab on the picture for good.
+    std::optional<int> next = ZoneOrder::step(order, valid() ? m_off : std::nullopt, forward);
+    while (next && !focusZone(*next))
+        next = ZoneOrder::step(order, next, forward);
     if (!next) {
         if (!valid())
             return false;
         clear();
         return !forward; // before the first zone: the picture itself
     }
-    focusZone(*next);
     return true;
 }
 
 void ZoneFocus::focusLast()
 {
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
-    if (!order.empty())
-        focusZone(order.back());
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (focusZone(*it))
+            return;
 }
 
-void ZoneFocus::focusZone(int off)
+bool ZoneFocus::focusZone(int off)
 {
     if (!m_zones.hoverZone(off))
-        return;
+        return false;
     m_off = off;
     m_map = m_ctx.st.him_file;
     m_editFrame = QRect();
@@ -217,6 +221,7 @@ void ZoneFocus::focusZone(int off)
     const std::vector<int> order = ZoneOrder::readingOrder(m_ctx.st.him_list);
     const auto at = std::find(order.begin(), order.end(), off);
     Accessibility::announceFocus(m_ctx.ui.Image1, at == order.end() ? -1 : int(at - order.begin()));
+    return true;
 }
 
 void ZoneFocus::clear()
@@ -280,7 +285,7 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
     if (pictureWidth <= 0)
         return;
     st.zoom_k = double(surface->width()) / pictureWidth;
-    if (m_editFrame.isNull()) {
+    if (!editFrameCurrent()) {
         const std::optional<QRect> shown = shownOnSurface(*m_off);
         if (!shown)
             return;
@@ -294,6 +299,8 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
     if (!MapEdits::writeFrame(st.him_list, *m_off, moved, surface->pos(), st.zoom_k))
         return;
     m_editFrame = moved;
+    m_editRecord = st.him_list.mid(*m_off, HimFormat::recordLines);
+    m_editSurface = surface->geometry();
     st.zone_off = *m_off;
     st.map_changed = true;
     m_ctx.routines.RedrawMap();
@@ -301,6 +308,12 @@ void ZoneFocus::nudge(QPoint delta, bool resize)
     m_ctx.ui.Shape1->show();
     m_ctx.ui.Shape1->raise();
     placeFrame();
+}
+
+bool ZoneFocus::editFrameCurrent() const
+{
+    return !m_editFrame.isNull() && m_off && m_ctx.ui.Image1->geometry() == m_editSurface &&
+           m_ctx.st.him_list.mid(*m_off, HimFormat::recordLines) == m_editRecord;
 }
 
 void ZoneFocus::placeFrame()
@@ -312,7 +325,7 @@ void ZoneFocus::placeFrame()
         return;
     }
     QRect r;
-    if (!m_editFrame.isNull()) {
+    if (editFrameCurrent()) {
         r = m_editFrame;
     } else if (const std::optional<QRect> shown = shownOnSurface(*m_off)) {
         r = shown->translated(surface->pos());

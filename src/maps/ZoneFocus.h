@@ -42,7 +42,7 @@ private:
     bool wantsKey(const QKeyEvent *e) const;
     bool keyPress(QKeyEvent *e);
     bool step(bool forward);
-    void focusZone(int off);
+    bool focusZone(int off); // false when the zone is shown nowhere
     void focusLast();
     void clear();
     void runZone(int off);
@@ -59,4 +59,9 @@ private:
     std::optional<int> m_off;
     QString m_map;     // the map file the focused zone belongs to
     QRect m_editFrame; // the zone's frame in display-area pixels while the keys edit it
+    // What that frame was written into, so that it is kept only while nothing else has
+    // changed the record (a delete, a drag, a dialog) or moved or zoomed the surface.
+    QStringList m_editRecord;
+    QRect m_editSurface;
+    bool editFrameCurrent() const;
 };

@@ -106,7 +106,7 @@ void KeyboardController::toggleFullScreen()
     if (!pictureShown())
         return;
     const bool strips = !f.panelpicture->isHidden() || !f.paneltext->isHidden() || !f.Panelhtml->isHidden();
-    m_saved = Saved{f.windowState(), f.Image1->geometry(), f.st.shown_placement, f.st.shown_path, strips};
+    m_saved = Saved{f.windowState(), f.geometry(), f.Image1->geometry(), f.st.shown_placement, f.st.shown_path, strips};
     f.Panel1->hide();
     for (QWidget *strip : std::initializer_list<QWidget *>{f.panelpicture, f.paneltext, f.Panelhtml, f.Panel_zoom,
                                                            f.Panel_SS})
@@ -116,6 +116,11 @@ void KeyboardController::toggleFullScreen()
     // The picture fits the screen, and fits again when the screen size comes in late.
     f.zoom->b_zoomfitClick();
     f.Image1->setFocus(Qt::OtherFocusReason);
+}
+
+std::optional<QRect> KeyboardController::windowedGeometry() const
+{
+    return m_saved ? std::optional<QRect>(m_saved->window) : std::nullopt;
 }
 
 void KeyboardController::leaveFullScreen()

@@ -28,6 +28,8 @@ public:
     // F11: the picture on show fills the screen, without the side bar and strips.
     void toggleFullScreen();
     bool fullScreen() const { return m_saved.has_value(); }
+    // In full screen, the window's place before it (what closing stores); else nothing.
+    std::optional<QRect> windowedGeometry() const;
     // Esc: out of full screen, and the slide show ends.
     void escape();
     // Ctrl+S: the Save hot spot's action, for the text or the picture on show.
@@ -49,6 +51,7 @@ private:
     QList<StripFocus *> m_strips;
     struct Saved {
         Qt::WindowStates state;
+        QRect window;
         QRect surface;
         Zoom::Shown placement;
         QString shown;

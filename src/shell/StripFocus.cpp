@@ -77,10 +77,11 @@ bool StripFocus::eventFilter(QObject *watched, QEvent *event)
             break;
         }
         const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
-        if (reason == Qt::TabFocusReason || !all.contains(m_current.data()))
-            setCurrent(all.first());
-        else if (reason == Qt::BacktabFocusReason)
+        // Shift+Tab comes in at the end, also on the strip's first visit.
+        if (reason == Qt::BacktabFocusReason)
             setCurrent(all.last());
+        else if (reason == Qt::TabFocusReason || !all.contains(m_current.data()))
+            setCurrent(all.first());
         else
             setCurrent(m_current);
         break;

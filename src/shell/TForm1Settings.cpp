@@ -5,6 +5,7 @@
 #include "platform/SettingsReader.h"
 #include "shell/AboutController.h"
 #include "shell/Dialogs.h"
+#include "shell/KeyboardController.h"
 #include "shell/TForm1.h"
 #include "shell/WindowPlacement.h"
 #include "shell/controls/Controls.h"
@@ -70,7 +71,8 @@ QList<std::pair<QString, QVariant>> settingsToSave(const TForm1 &form)
 {
     const ProgramState &st = form.st;
     const QFont font = form.RichEdit1->font();
-    const QRect bounds = form.geometry();
+    // Closed in full screen: the next start opens the window where it was before.
+    const QRect bounds = form.keys ? form.keys->windowedGeometry().value_or(form.geometry()) : form.geometry();
     return {
         {kFontSize, pointSizeOf(font)},
         {kWindColor, int32_t(st.editor_bgcolor)},

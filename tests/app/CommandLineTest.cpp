@@ -72,6 +72,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"fileUriOneSlash", {s("file:/tmp/x.txt")}, Outcome::Run, s("/tmp/x.txt")},
         Case{"otherHostKept", {s("file://server/share/x.txt")}, Outcome::Run, s("file://server/share/x.txt")},
         Case{"webAddressKept", {s("http://example.org/a.html")}, Outcome::Run, s("http://example.org/a.html")},
+        // A second export must not take the first one's picture as its page to write over.
+        Case{"valueOptionTwice",
+             {s("--export-html"), s("a.png"), s("--export-html"), s("b.png")},
+             Outcome::Error,
+             {},
+             s("Option '--export-html' given more than once.")},
         Case{"uriAfterDashDash", {s("--"), s("file:///tmp/-x")}, Outcome::Run, s("/tmp/-x")}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 

@@ -109,6 +109,26 @@ TEST(HtmlLinkTest, RelativeLinksArePercentEncoded)
         EXPECT_EQ(relativeUrl(QString::fromUtf8(c.from), QString::fromUtf8(c.to)), QString::fromUtf8(c.url)) << c.to;
 }
 
+// A picture's link is percent-encoded, and an escape such as %2B or %3D must reach the
+// page as written, never be taken for a placeholder of the page's text.
+TEST(HtmlLinkTest, PictureLinkReachesThePageAsEncoded)
+{
+    for (const char *name : {"a+b.png", "1,2.png", "x;y.png", "k=v.png", "star*.png", "why?.png", "100%.png"}) {
+        Page page;
+        page.title = QString::fromUtf8(name);
+        page.pictureSrc = relativeUrl(QStringLiteral("/a/"), QStringLiteral("/a/") + QString::fromUtf8(name));
+        page.pictureAlt = page.title;
+        page.width = 20;
+        page.height = 10;
+        const QList<Element> img = HtmlTest::named(HtmlTest::elements(render(page)), "img", "picture");
+        ASSERT_EQ(img.size(), 1) << name;
+        EXPECT_EQ(img[0].attr("src"), page.pictureSrc) << name;
+        EXPECT_EQ(img[0].attr("width"), "20") << name;
+        EXPECT_EQ(img[0].attr("height"), "10") << name;
+        EXPECT_EQ(img[0].attr("alt"), page.title) << name;
+    }
+}
+
 TEST(HtmlLinkTest, AreaCoordinatesAreScaledRoundedAndUpright)
 {
     const struct {
@@ -294,6 +314,22 @@ TEST_F(ExportTest, ChainOfMapsNeverReplacesAForeignPage)
     const Outcome again = exportChain(dir + "A.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "B.bmp", "B")}),
                                       dir + "A.html", icons, 1252);
     EXPECT_EQ(again.pages, done.pages);
+}
+
+// A linked map whose picture cannot be shown gets no page, so the zone that leads to it
+// links to the picture itself, never to a page that is not written.
+TEST_F(ExportTest, LinkedMapWhosePictureCannotBeShownLinksToThePicture)
+{
+    savePicture(dir + "A.bmp", 40, 30, qRgb(9, 9, 9));
+    writeFileBytes(dir + "B.bmp", "not a picture");
+    writeHim(dir + "B.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "A.bmp", "A")}));
+    const Outcome done = exportChain(dir + "A.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "B.bmp", "B")}),
+                                     dir + "A.html", icons, 1252);
+    EXPECT_EQ(done.pages, QStringList{dir + "A.html"});
+    EXPECT_EQ(HtmlTest::named(page(dir + "A.html"), "area").value(0).attr("href"), "B.bmp");
+    EXPECT_FALSE(QFileInfo::exists(dir + "B.html"));
+    ASSERT_EQ(done.notes.size(), 1);
+    EXPECT_TRUE(done.notes.first().contains("B.bmp")) << done.notes.first().toStdString();
 }
 
 TEST_F(ExportTest, PictureBrowsersCannotShowIsWrittenAsPng)

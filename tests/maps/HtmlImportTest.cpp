@@ -8,7 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <clocale>
+#include <string>
 
 #include <sys/resource.h>
 
@@ -182,16 +186,69 @@ TEST(HtmlImportUnitTest, CoordinateListsAndShownSizes)
     const struct {
         const char *w, *h;
         QSize shown;
+        QSize picture = QSize(400, 300);
     } sizes[] = {
         {"", "", QSize(400, 300)},      {"200", "100", QSize(200, 100)}, {"200", "", QSize(200, 150)},
         {"", "600", QSize(800, 600)},   {"50%", "", QSize(400, 300)},    {"0", "0", QSize(400, 300)},
         {"120.7px", "x", QSize(120, 90)},
+        // The side scaled in a thin picture's proportions is held within range too.
+        {"1000000", "", QSize(maxCoordinate, maxCoordinate), QSize(1, 100000)},
+        {"", "1000000", QSize(maxCoordinate, maxCoordinate), QSize(100000, 1)},
     };
     for (const auto &s : sizes) {
         Image img;
         img.width = QString::fromLatin1(s.w);
         img.height = QString::fromLatin1(s.h);
-        EXPECT_EQ(shownSize(&img, QSize(400, 300)), s.shown) << s.w << " x " << s.h;
+        EXPECT_EQ(shownSize(&img, s.picture), s.shown) << s.w << " x " << s.h;
+    }
+}
+
+// The application object takes the user's locale, whose decimal point may be a comma;
+// a page's numbers are read the same everywhere.
+TEST(HtmlImportUnitTest, CoordinatesReadTheSameInAnyLocale)
+{
+    QTemporaryDir dir;
+    writeFileBytes(dir.path() + "/comma.src",
+                   "LC_NUMERIC\ndecimal_point \"<U002C>\"\nthousands_sep \"<U002E>\"\ngrouping 3;3\nEND LC_NUMERIC\n");
+    // Only the numbers are defined (-c writes the locale without the other categories).
+    QProcess localedef;
+    localedef.start(QStringLiteral("localedef"), {QStringLiteral("-c"), QStringLiteral("-i"), dir.path() + "/comma.src",
+                                                  QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                                  dir.path() + "/xx_XX.UTF-8"});
+    localedef.waitForFinished(20000);
+    ASSERT_TRUE(QFile::exists(dir.path() + "/xx_XX.UTF-8/LC_NUMERIC"))
+        << "localedef (libc-bin) and its character maps (locales) are needed";
+    const QByteArray locPath = qgetenv("LOCPATH");
+    const std::string before = setlocale(LC_NUMERIC, nullptr);
+    qputenv("LOCPATH", QFile::encodeName(dir.path()));
+    const bool set = setlocale(LC_NUMERIC, "xx_XX.UTF-8") != nullptr;
+    const QList<double> read = coordinates("2.5,-0.75,1.5e2,10.5px");
+    setlocale(LC_NUMERIC, before.c_str());
+    if (locPath.isNull())
+        qunsetenv("LOCPATH");
+    else
+        qputenv("LOCPATH", locPath);
+    ASSERT_TRUE(set);
+    EXPECT_EQ(read, (QList<double>{2.5, -0.75, 150, 10.5}));
+}
+
+// A file on another computer is no local path: its link gives no command, as a mail
+// link does, rather than the file of that path on this one.
+TEST(HtmlImportUnitTest, FileLinksOfAnotherHostGiveNoCommand)
+{
+    const struct {
+        const char *href, *command;
+    } cases[] = {
+        {"file://server/share/x.txt", ""},
+        {"//server/share/x.txt", ""},
+        {"file://localhost/tmp/x.txt", "/tmp/x.txt"},
+        {"file:///tmp/x.txt", "/tmp/x.txt"},
+        {"../x.txt", "/site/x.txt"},
+    };
+    for (const auto &c : cases) {
+        Area area;
+        area.href = QString::fromLatin1(c.href);
+        EXPECT_EQ(commandOf(area, QStringLiteral("/site/page/")), QString::fromLatin1(c.command)) << c.href;
     }
 }
 
@@ -260,6 +317,21 @@ TEST_F(ImportTest, FiftyMegabytePageInBoundedMemory)
         ADD_FAILURE() << "a page past the limit was read";
     } catch (const GlimError &e) {
         EXPECT_TRUE(e.message().contains("too large")) << e.message().toStdString();
+    }
+}
+
+TEST_F(ImportTest, TooLargeNamesThePageAsItIsNamed)
+{
+    const QString path = dir + "50%2 off.html";
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(f.resize(maxFileBytes + 1));
+    f.close();
+    try {
+        importFile(path, dir + "pic.png", picture);
+        ADD_FAILURE() << "a page past the limit was read";
+    } catch (const GlimError &e) {
+        EXPECT_TRUE(e.message().contains(path)) << e.message().toStdString();
     }
 }
 

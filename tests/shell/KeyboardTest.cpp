@@ -299,6 +299,21 @@ TEST_F(KeyboardTest, FullScreenPictureAndEscape)
     EXPECT_TRUE(f->slideShow->Label_SS->text().endsWith(QStringLiteral("STOPPED")));
 }
 
+// Quitting from full screen keeps the window's own place for the next start, not the screen's.
+TEST_F(KeyboardTest, ClosingInFullScreenStoresTheWindowsOwnPlace)
+{
+    show(QStringLiteral("a.bmp"));
+    f->setGeometry(QRect(40, 50, 400, 300));
+    QTRY_COMPARE(f->geometry(), QRect(40, 50, 400, 300));
+    key(Qt::Key_F11);
+    ASSERT_TRUE(f->keys->fullScreen());
+    QTRY_VERIFY(f->geometry() != QRect(40, 50, 400, 300));
+    f->close();
+    const QJsonObject s = stored();
+    EXPECT_EQ(QRect(s.value("left").toInt(), s.value("top").toInt(), s.value("width").toInt(), s.value("height").toInt()),
+              QRect(40, 50, 400, 300));
+}
+
 TEST_F(KeyboardTest, ZoomKeysActWhileThePictureHasTheFocus)
 {
     show(QStringLiteral("a.bmp"));
@@ -448,6 +463,23 @@ TEST_F(KeyboardTest, HotSpotsAreWalkedWithTheirStatusTexts)
         key(Qt::Key_Left);
     key(Qt::Key_Return);
     EXPECT_TRUE(f->fileList->topLevelShown());
+}
+
+// Walking the window backwards enters a strip at its end, so Shift+Tab reaches every item.
+TEST_F(KeyboardTest, ShiftTabEntersAStripAtItsLastItem)
+{
+    StripFocus *strip = nullptr;
+    for (StripFocus *s : f->keys->strips())
+        if (s->strip() == f->Panel_tool)
+            strip = s;
+    ASSERT_NE(strip, nullptr);
+    const QList<QWidget *> items = strip->items();
+    ASSERT_GE(items.size(), 2);
+    f->Panel_tool->setFocus(Qt::BacktabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), f->Panel_tool);
+    EXPECT_EQ(strip->current(), items.last());
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(strip->current(), items.at(items.size() - 2));
 }
 
 TEST_F(KeyboardTest, TheAboutPanelListsEveryKey)

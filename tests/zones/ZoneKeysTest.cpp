@@ -198,6 +198,25 @@ TEST_F(ZoneKeysTest, TabWalksTheZonesInReadingOrderShowingWhatHoverShows)
     EXPECT_FALSE(f->Image1->hasFocus());
 }
 
+// A zone placed past any screen (a damaged or hostile map) is shown nowhere: the walk
+// steps over it instead of stopping there for good.
+TEST_F(ZoneKeysTest, TabStepsOverZonesThatAreShownNowhere)
+{
+    showMap({record(QRect(5, 5, 20, 20), "", "First"), record(QRect(2000000000, 10, 20, 20), "", "Far"),
+             record(QRect(2000000000, 90, 20, 20), "", "Far last"), record(QRect(5, 60, 20, 20), "", "Near")});
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 9);
+    key(Qt::Key_Tab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 66) << "the far zone is stepped over";
+    key(Qt::Key_Tab);
+    EXPECT_FALSE(f->Image1->hasFocus()) << "past the last zone that shows, on to the next control";
+    key(Qt::Key_Backtab);
+    ASSERT_TRUE(f->Image1->hasFocus());
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 66) << "Shift+Tab back lands on the last zone that shows";
+    key(Qt::Key_Backtab);
+    EXPECT_EQ(f->zoneFocus->focusedZone(), 9);
+}
+
 TEST_F(ZoneKeysTest, EnterAndSpaceAreAClickOnTheFocusedZone)
 {
     const QList<QStringList> zones{record(QRect(5, 5, 20, 20), folder + "b.bmp", "To B"),
@@ -305,6 +324,49 @@ TEST_F(ZoneKeysTest, EditorArrowsMoveAndResizeTheFocusedZoneAsADragWrites)
     dialogs.expectValue(ScriptedDialogs::Kind::Input, QStringLiteral("Change Hint"), QStringLiteral("Renamed"));
     f->mapEditor->Hint1Click();
     EXPECT_EQ(HimFormat::field(f->st.him_list, 9, HimFormat::Text), QStringLiteral("Renamed"));
+}
+
+// The keys keep a display frame between steps; once something else has written the
+// record (a delete that moved the next zone up, a drag), they start from the record.
+TEST_F(ZoneKeysTest, EditorArrowsStartFromTheRecordAfterAnotherEdit)
+{
+    showMap({record(QRect(10, 10, 20, 20), "", "A"), record(QRect(100, 50, 20, 20), "", "B")});
+    f->mapEditor->but_workClick();
+    ASSERT_TRUE(f->mapEditor->editorOn());
+    f->Image1->setGeometry(QRect(10, 20, 200, 100));
+    f->Image1->setFocus(Qt::TabFocusReason);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(f->zoneFocus->focusedZone(), 9);
+    const auto place = [&] {
+        QStringList r;
+        for (int i : {HimFormat::Left, HimFormat::Top, HimFormat::Width, HimFormat::Height})
+            r << HimFormat::field(f->st.him_list, 9, i);
+        return r.join(u' ');
+    };
+    key(Qt::Key_Right);
+    ASSERT_EQ(place(), QStringLiteral("11 10 20 20"));
+
+    // The focused zone is deleted: B moves up into its place.
+    f->mapEditor->Delete2Click();
+    ASSERT_EQ(HimFormat::field(f->st.him_list, 9, HimFormat::Text), QStringLiteral("B"));
+    ASSERT_EQ(f->zoneFocus->focusedZone(), 9) << "the zone in its place has the focus";
+    key(Qt::Key_Right);
+    EXPECT_EQ(place(), QStringLiteral("101 50 20 20")) << "B moves from where it is";
+
+    // A drag of the zone rewrites its record: the next key starts from there.
+    key(Qt::Key_Down);
+    ASSERT_TRUE(MapEdits::writeFrame(f->st.him_list, 9, QRect(60, 60, 20, 20), f->Image1->pos(), 1.0));
+    ASSERT_EQ(place(), QStringLiteral("50 40 20 20"));
+    key(Qt::Key_Right);
+    EXPECT_EQ(place(), QStringLiteral("51 40 20 20"));
+
+    // Zoomed between two keys: the step is taken at the new size, and moving keeps the size.
+    key(Qt::Key_Plus);
+    ASSERT_GT(f->Image1->width(), 200);
+    key(Qt::Key_Down);
+    EXPECT_EQ(HimFormat::field(f->st.him_list, 9, HimFormat::Width), QStringLiteral("20"));
+    EXPECT_EQ(HimFormat::field(f->st.him_list, 9, HimFormat::Height), QStringLiteral("20"));
+    EXPECT_EQ(HimFormat::field(f->st.him_list, 9, HimFormat::Left), QStringLiteral("51"));
 }
 
 TEST_F(ZoneKeysTest, ArrowsDoNothingWithTheEditorOff)
