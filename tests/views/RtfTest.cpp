@@ -244,6 +244,29 @@ TEST(RtfReader, fieldInstructionsHaveOneBoundForEveryKindOfText)
         }
 }
 
+// A font-table entry whose name is blank, however its spaces are written, names no font as an
+// entry with no name does: it leaves nothing behind for a following entry written without a
+// number of its own, which takes the blank one's number.
+TEST(RtfReader, blankFontNamesAreNoNames)
+{
+    const struct {
+        const char *what;
+        QByteArray name;
+    } blanks[] = {
+        {"no name", ""},
+        {"a space", " "},
+        {"spaces past the name bound", QByteArray(300, ' ')},
+        {"hex spaces", QByteArray("\\'20").repeated(300)},
+        {"unicode spaces", QByteArray("\\u32 ?").repeated(300)},
+    };
+    for (const auto &b : blanks) {
+        SCOPED_TRACE(b.what);
+        QTextDocument doc;
+        readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 " + b.name + "}{Courier New;}}\\f1 text}", doc);
+        EXPECT_EQ(family(formatOf(doc, QStringLiteral("text"))), QStringLiteral("Courier New"));
+    }
+}
+
 TEST(RtfReader, richEditBulletsAndNumbers)
 {
     GLIMMER_REQUIRE_FIXTURES();
