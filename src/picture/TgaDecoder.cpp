@@ -132,9 +132,14 @@ QImage fromBytes(const QByteArray &bytes)
     const qint64 pixels = qint64(h.width) * h.height;
     const qint64 available = in.size() - dataAt;
     checkPictureSize(h.width, h.height);
-    // Nothing is allocated for a file that holds no complete row.
-    if (available < 0 || pixelsAvailable(in.data() + dataAt, available, rle, pixelBytes, h.width) < h.width)
+    // Nothing is allocated for a file that holds no complete row. One cut later keeps its
+    // complete rows and shows transparent past them; it is decoded straight into that picture,
+    // so it takes the memory of one picture, not of the whole one and then the kept one.
+    const qint64 held = available < 0 ? 0 : pixelsAvailable(in.data() + dataAt, available, rle, pixelBytes, pixels);
+    if (held < h.width)
         throw NoCompleteRow(QStringLiteral("Not a valid TGA picture: the data ends before the first row"));
+    const bool cut = held < pixels;
+    const qint64 toStore = cut ? held / h.width * h.width : pixels;
 
     const int attributes = attributesType(in);
     bool alpha =
@@ -153,19 +158,24 @@ QImage fromBytes(const QByteArray &bytes)
         format = QImage::Format_ARGB32;
     else
         format = QImage::Format_RGB32;
-    QImage image = allocatePicture(h.width, h.height, format);
+    QList<QRgb> table;
     if (format == QImage::Format_Indexed8) {
-        QList<QRgb> table(256, qRgb(0, 0, 0));
+        table.fill(qRgb(0, 0, 0), 256);
         for (int i = 0; i < 256; ++i)
             table[i] = base == 3 ? qRgb(i, i, i) : (i < map.size() ? map[i] : qRgb(0, 0, 0));
-        image.setColorTable(table);
     }
+    QImage image = allocatePicture(h.width, h.height, cut ? QImage::Format_ARGB32 : format);
+    if (cut)
+        image.fill(Qt::transparent);
+    else if (format == QImage::Format_Indexed8)
+        image.setColorTable(table);
 
     // What one pixel of the file becomes, decided once: the per-pixel work is the conversion
-    // and the store, never the choice between them.
-    enum class Kind { Index, Bgr, Mapped, GreyAlpha, Colour };
-    const Kind kind = format == QImage::Format_Indexed8 ? Kind::Index
-                      : format == QImage::Format_BGR888 ? Kind::Bgr
+    // and the store, never the choice between them. A cut picture takes each pixel as the
+    // colour its format would show.
+    enum class Kind { Index, IndexColour, Bgr, Mapped, GreyAlpha, Colour };
+    const Kind kind = format == QImage::Format_Indexed8 ? (cut ? Kind::IndexColour : Kind::Index)
+                      : format == QImage::Format_BGR888 ? (cut ? Kind::Colour : Kind::Bgr)
                       : base == 1                       ? Kind::Mapped
                       : base == 3                       ? Kind::GreyAlpha
                                                         : Kind::Colour;
@@ -176,6 +186,9 @@ QImage fromBytes(const QByteArray &bytes)
         case Kind::Index:
             out[0] = p[0];
             return;
+        case Kind::IndexColour:
+            c = table.at(p[0]);
+            break;
         case Kind::Bgr:
             std::memcpy(out, p, 3);
             return;
@@ -205,7 +218,7 @@ QImage fromBytes(const QByteArray &bytes)
     const auto slot = [&] { return rowStart + qsizetype(rightToLeft ? h.width - 1 - column : column) * slotBytes; };
     const auto advance = [&] {
         ++i;
-        if (++column == h.width && i < pixels) {
+        if (++column == h.width && i < toStore) {
             column = 0;
             row += topDown ? 1 : -1;
             rowStart = image.scanLine(row);
@@ -214,14 +227,13 @@ QImage fromBytes(const QByteArray &bytes)
 
     const uint8_t *data = in.data() + dataAt;
     if (!rle) {
-        const qint64 whole = std::min(pixels, available / pixelBytes);
-        while (i < whole) {
+        while (i < toStore) {
             convert(data + i * pixelBytes, slot());
             advance();
         }
     } else {
         qint64 p = 0;
-        while (i < pixels && p < available) {
+        while (i < toStore && p < available) {
             const uint8_t head = data[p++];
             const int count = (head & 0x7F) + 1;
             if (head & 0x80) {
@@ -230,13 +242,13 @@ QImage fromBytes(const QByteArray &bytes)
                 // One conversion for the whole run, copied to each of its pixels.
                 uchar value[4];
                 convert(data + p, value);
-                for (int k = 0; k < count && i < pixels; ++k) {
+                for (int k = 0; k < count && i < toStore; ++k) {
                     std::memcpy(slot(), value, size_t(slotBytes));
                     advance();
                 }
                 p += pixelBytes;
             } else {
-                for (int k = 0; k < count && i < pixels && p + pixelBytes <= available; ++k) {
+                for (int k = 0; k < count && i < toStore && p + pixelBytes <= available; ++k) {
                     convert(data + p, slot());
                     advance();
                     p += pixelBytes;
@@ -244,11 +256,8 @@ QImage fromBytes(const QByteArray &bytes)
             }
         }
     }
-    if (i < pixels) {
-        // Cut short: the complete rows stay, at the top or the bottom as the file stores them.
-        const int rows = int(i / h.width);
-        return keepRows(image, topDown ? 0 : h.height - rows, rows);
-    }
+    if (cut)
+        return image; // the complete rows, at the top or the bottom as the file stores them
 
     // Writers that set alpha bits but leave every alpha byte 0 mean an opaque picture.
     if (format == QImage::Format_ARGB32 && alpha) {

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+
 namespace
 {
 
@@ -297,6 +300,76 @@ TEST(CutShortPictures, KeepTheirCompleteRowsOnly)
     EXPECT_THROW(PcxDecoder::fromBytes(noRow.data), NoCompleteRow);
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(2, 2, 3, 24, 0).fill(5, 0).data), NoCompleteRow);
     EXPECT_THROW(TgaDecoder::fromBytes(tgaHeader(10, 2, 3, 24, 0).u8(0x80).u8(1).data), NoCompleteRow);
+}
+
+// A cut TGA file keeps exactly the rows of the whole file that it holds, for every kind of pixel
+// and every order of rows and columns: each kept row as the whole file shows it, in its place.
+TEST(CutShortPictures, TgaKeepsTheWholeFilesRowsForEveryPixelKind)
+{
+    constexpr int w = 5, h = 4;
+    const struct {
+        const char *what;
+        int type, bits, descriptor, mapLength, mapBits;
+    } cases[] = {
+        {"mapped 8-bit, 24-bit map", 1, 8, 0, 200, 24},
+        {"mapped 8-bit, 32-bit map", 1, 8, 0x20, 200, 32},
+        {"mapped 16-bit, 16-bit map", 1, 16, 0x10, 300, 16},
+        {"mapped 16-bit, 32-bit map", 9, 16, 0x30, 300, 32},
+        {"24-bit", 2, 24, 0, 0, 0},
+        {"24-bit RLE right to left", 10, 24, 0x10, 0, 0},
+        {"15-bit", 2, 15, 0x20, 0, 0},
+        {"16-bit RLE", 10, 16, 0x01, 0, 0},
+        {"32-bit with alpha", 2, 32, 0x08, 0, 0},
+        {"32-bit with alpha RLE top-down", 10, 32, 0x28, 0, 0},
+        {"32-bit without alpha", 2, 32, 0x20, 0, 0},
+        {"grey 8-bit RLE", 11, 8, 0, 0, 0},
+        {"grey and alpha", 3, 16, 0x30, 0, 0},
+    };
+    quint32 seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return uint8_t(1 + (seed >> 16) % 255); // never 0: alpha of every pixel is seen
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const int pixelBytes = (c.bits + 7) / 8;
+        Bytes file = tgaHeader(c.type, w, h, c.bits, c.descriptor, c.mapLength, c.mapBits);
+        for (int i = 0; i < c.mapLength * ((c.mapBits + 7) / 8); ++i)
+            file.u8(next());
+        // The pixels in packets of a run of 3 and 4 raw pixels by turns (raw data when not RLE);
+        // `cut` ends after the packet that holds pixel 2w + 1, with a stray byte after it.
+        const bool rle = c.type & 8;
+        qsizetype cut = 0;
+        int stored = 0;
+        for (int packet = 0; stored < w * h; ++packet) {
+            const bool run = rle && packet % 2 == 0;
+            const int n = std::min(run ? 3 : 4, w * h - stored);
+            if (rle)
+                file.u8((run ? 0x80 : 0) | (n - 1));
+            for (int k = 0; k < (run ? 1 : n) * pixelBytes; ++k)
+                file.u8(c.mapLength > 256 && k % 2 == 1 ? next() % 2 : next()); // 16-bit indexes: most in the map
+            stored += n;
+            if (cut == 0 && stored > 2 * w)
+                cut = file.data.size() + 1;
+        }
+        const int rows = [&] {
+            int s = 0; // the pixels the packets up to the cut hold
+            for (int packet = 0; s <= 2 * w; ++packet)
+                s += std::min(rle && packet % 2 == 0 ? 3 : 4, w * h - s);
+            return s / w;
+        }();
+        ASSERT_EQ(rows, 2);
+        const QImage whole = TgaDecoder::fromBytes(file.data).convertToFormat(QImage::Format_ARGB32);
+        QImage expected(w, h, QImage::Format_ARGB32);
+        expected.fill(Qt::transparent);
+        for (int r = 0; r < rows; ++r) {
+            const int y = (c.descriptor & 0x20) ? r : h - 1 - r;
+            std::memcpy(expected.scanLine(y), whole.constScanLine(y), size_t(w) * 4);
+        }
+        const QImage shown = TgaDecoder::fromBytes(file.data.left(cut));
+        EXPECT_EQ(shown.format(), QImage::Format_ARGB32);
+        EXPECT_EQ(shown, expected);
+    }
 }
 
 // libpng allocates a chunk's declared length before reading it: PNG data is cut before the first

@@ -212,6 +212,61 @@ TEST(RtfReader, hyperlinkFieldsKeepTheirTarget)
     EXPECT_FALSE(formatOf(doc, QStringLiteral("after")).isAnchor());
 }
 
+// An instruction is read up to 4,096 characters whatever it is written with, the closing quote
+// included: a link target that ends inside that is kept whole, one that ends past it is no link.
+TEST(RtfReader, fieldInstructionsHaveOneBoundForEveryKindOfText)
+{
+    const struct {
+        const char *kind;
+        QByteArray written;
+        QChar read;
+    } kinds[] = {
+        {"plain", "a", u'a'},
+        {"hex", "\\'e9", QChar(0xE9)},
+        {"backslash", "\\\\", u'\\'},
+        {"open brace", "\\{", u'{'},
+        {"close brace", "\\}", u'}'},
+        {"unicode", "\\u1046?", QChar(0x416)},
+    };
+    const QByteArray closings[] = {"\"", "\\'22", "\\u34 ?"};
+    const auto targetOf = [](const QByteArray &instruction) {
+        QTextDocument doc;
+        readRtf("{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"" + instruction + "}{\\fldrslt link}}}", doc);
+        return formatOf(doc, QStringLiteral("link")).anchorHref();
+    };
+    const int fits = 4096 - int(sizeof("HYPERLINK \"") - 1) - 1; // less the opening and the closing quote
+    for (const auto &k : kinds)
+        for (const QByteArray &closing : closings) {
+            SCOPED_TRACE(std::string(k.kind) + " closed by " + closing.toStdString());
+            EXPECT_EQ(targetOf(k.written.repeated(fits) + closing), QString(fits, k.read));
+            EXPECT_EQ(targetOf(k.written.repeated(fits + 1) + closing).size(), 0);
+            EXPECT_EQ(targetOf(k.written.repeated(50'000) + closing).size(), 0);
+        }
+}
+
+// A font-table entry whose name is blank, however its spaces are written, names no font as an
+// entry with no name does: it leaves nothing behind for a following entry written without a
+// number of its own, which takes the blank one's number.
+TEST(RtfReader, blankFontNamesAreNoNames)
+{
+    const struct {
+        const char *what;
+        QByteArray name;
+    } blanks[] = {
+        {"no name", ""},
+        {"a space", " "},
+        {"spaces past the name bound", QByteArray(300, ' ')},
+        {"hex spaces", QByteArray("\\'20").repeated(300)},
+        {"unicode spaces", QByteArray("\\u32 ?").repeated(300)},
+    };
+    for (const auto &b : blanks) {
+        SCOPED_TRACE(b.what);
+        QTextDocument doc;
+        readRtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}{\\f1 " + b.name + "}{Courier New;}}\\f1 text}", doc);
+        EXPECT_EQ(family(formatOf(doc, QStringLiteral("text"))), QStringLiteral("Courier New"));
+    }
+}
+
 TEST(RtfReader, richEditBulletsAndNumbers)
 {
     GLIMMER_REQUIRE_FIXTURES();

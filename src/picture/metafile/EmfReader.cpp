@@ -620,19 +620,11 @@ void EmfReader::read()
         try {
             record(type);
         } catch (const RecordDamage &d) {
-            out.noteDamage(QCoreApplication::translate("Metafile", "Record %1 at offset %2 is damaged: %3.")
-                               .arg(index)
-                               .arg(pos)
-                               .arg(QString::fromLatin1(d.what)));
+            noteRecordDamage(out, index, pos, d);
         }
         pos += size;
     }
-    if (!ended && out.damage.isEmpty())
-        out.noteDamage(QCoreApplication::translate("Metafile", "The metafile ends without its end record."));
-    if (out.drawingOps == 0 && !out.damage.isEmpty())
-        throw GlimError(
-            QCoreApplication::translate("Metafile", "The metafile is damaged and shows nothing: %1")
-                .arg(out.damage));
+    finishRecords(out, ended);
 
     out.isEmf = true;
     out.initialMapMode = 1;

@@ -1,5 +1,6 @@
 #include "picture/metafile/Metafile.h"
 
+#include "picture/metafile/MetafileBytes.h"
 #include "picture/metafile/MetafilePlayer.h"
 #include "picture/metafile/MetafileRecords.h"
 
@@ -94,6 +95,23 @@ const char *codePageOf(uint8_t charset)
 }
 
 } // namespace
+
+void noteRecordDamage(RecordList &list, int index, qsizetype pos, const RecordDamage &damage)
+{
+    list.noteDamage(QCoreApplication::translate("Metafile", "Record %1 at offset %2 is damaged: %3.")
+                        .arg(index)
+                        .arg(pos)
+                        .arg(QString::fromLatin1(damage.what)));
+}
+
+void finishRecords(RecordList &list, bool ended)
+{
+    if (!ended && list.damage.isEmpty())
+        list.noteDamage(QCoreApplication::translate("Metafile", "The metafile ends without its end record."));
+    if (list.drawingOps == 0 && !list.damage.isEmpty())
+        throw GlimError(
+            QCoreApplication::translate("Metafile", "The metafile is damaged and shows nothing: %1").arg(list.damage));
+}
 
 void addStockObjects(RecordList &list)
 {

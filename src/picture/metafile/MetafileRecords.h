@@ -176,6 +176,14 @@ constexpr uint32_t RopAlphaBlend = 0x01000000; // | constant alpha << 8 | AC_SRC
 constexpr uint32_t StockCount = 20;
 void addStockObjects(RecordList &list);
 
+struct RecordDamage;
+// A record whose contents break its bounds is noted, by its number and offset, and reading
+// goes on with the next one.
+void noteRecordDamage(RecordList &list, int index, qsizetype pos, const RecordDamage &damage);
+// After the last record read: a file without its end record is noted as damaged, and a
+// damaged one that drew nothing is an error.
+void finishRecords(RecordList &list, bool ended);
+
 // Pixels at 96 dpi for a length in millimetres, at least one.
 int pixelsFromMm(double mm);
 

@@ -492,19 +492,11 @@ void WmfReader::read()
         try {
             record(func);
         } catch (const RecordDamage &d) {
-            out.noteDamage(QCoreApplication::translate("Metafile", "Record %1 at offset %2 is damaged: %3.")
-                               .arg(index)
-                               .arg(pos)
-                               .arg(QString::fromLatin1(d.what)));
+            noteRecordDamage(out, index, pos, d);
         }
         pos += qsizetype(words) * 2;
     }
-    if (!ended && out.damage.isEmpty())
-        out.noteDamage(QCoreApplication::translate("Metafile", "The metafile ends without its end record."));
-    if (out.drawingOps == 0 && !out.damage.isEmpty())
-        throw GlimError(
-            QCoreApplication::translate("Metafile", "The metafile is damaged and shows nothing: %1")
-                .arg(out.damage));
+    finishRecords(out, ended);
 
     out.isEmf = false;
     out.initialMapMode = 8; // MM_ANISOTROPIC: the metafile's window maps onto the box

@@ -233,7 +233,7 @@ void Parser::unicodeCharacter(int param)
         character(c);
         break;
     case Dest::FieldInstruction:
-        m_fieldInstruction.append(QChar(c));
+        appendFieldInstruction(QChar(c));
         break;
     case Dest::LevelText:
         if (m_levelText.size() < 64)
@@ -251,9 +251,10 @@ void Parser::appendFontName(QChar c)
         m_tableEntry.name.append(c);
 }
 
+// Every character of an instruction comes through here, so no kind of text passes the bound.
 void Parser::appendFieldInstruction(QChar c)
 {
-    if (m_fieldInstruction.size() < 4096)
+    if (m_fieldInstruction.size() < kMaxFieldInstruction)
         m_fieldInstruction.append(c);
 }
 

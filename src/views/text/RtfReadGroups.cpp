@@ -63,7 +63,8 @@ void Parser::popGroup()
     GroupState &closing = state();
     if (closing.pictureGroup)
         finishPicture(true);
-    if (closing.dest == Dest::FontTable && storeFontEntry())
+    // A blank name goes as an empty one does, rather than stand before the next entry's name.
+    if (closing.dest == Dest::FontTable && (storeFontEntry() || m_tableEntry.name.trimmed().isEmpty()))
         m_tableEntry.name.clear();
     if (closing.levelTextGroup && !m_currentList.levelAffixes.isEmpty())
         m_currentList.levelAffixes.back() = levelAffixes(m_levelText);

@@ -132,7 +132,7 @@ void Parser::controlSymbol(char symbol)
         if (state().dest == Dest::Text || state().dest == Dest::FontTable)
             character(char16_t(symbol));
         else if (state().dest == Dest::FieldInstruction)
-            m_fieldInstruction.append(QLatin1Char(symbol));
+            appendFieldInstruction(QLatin1Char(symbol));
         return;
     case '~':
         character(u'\u00A0');

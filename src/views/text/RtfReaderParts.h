@@ -35,6 +35,8 @@ namespace rtfread
 inline constexpr int kMaxDepth = 512;
 inline constexpr int kMaxTabs = 64;
 inline constexpr int kMaxNameLength = 256;
+// A field instruction longer than this is no instruction a writer makes; the rest is dropped.
+inline constexpr int kMaxFieldInstruction = 4096;
 inline constexpr qint64 kMaxPicturePixels = 40'000'000;
 // Word processors allow 63 columns; the cell bounds keep a file of a million "\\cell\\row" from
 // costing a million table cells (a text table's work for a new row grows with its cells).
