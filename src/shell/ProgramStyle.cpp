@@ -190,6 +190,12 @@ void apply()
     if (QStyle *fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(new Style(fusion));
     QApplication::setPalette(palette());
+    // The same face for what names none (menus, dialogs, tool tips) as for the window's
+    // controls: the text editor lays out its empty page in the application's face when it
+    // is made, which would otherwise load a face at start that the window never draws.
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("MS Sans Serif"));
+    QApplication::setFont(font);
 }
 
 } // namespace ProgramStyle

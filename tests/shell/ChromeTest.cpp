@@ -3,9 +3,12 @@
 #include "core/WinColor.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/Artwork.h"
+#include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFontInfo>
 #include <QCheckBox>
 #include <QImage>
 #include <QLabel>
@@ -363,4 +366,13 @@ TEST_F(ChromeTest, TheEntryUnderThePointerIsYellowAndTheCurrentOneHasNoFrame)
     const QImage row = list->viewport()->grab(first).toImage();
     for (int x = 0; x < row.width(); ++x)
         EXPECT_EQ(row.pixelColor(x, 0), QColor(Qt::black)) << x;
+}
+
+TEST_F(ChromeTest, MenusAndDialogsTakeTheFaceOfTheWindowsControls)
+{
+    const QString controls = QFontInfo(ControlFactory::pixelFont(11, false)).family();
+    EXPECT_EQ(QFontInfo(QApplication::font()).family(), controls);
+    const QWidget dialog;
+    EXPECT_EQ(QFontInfo(dialog.font()).family(), controls);
+    EXPECT_EQ(QFontInfo(f->RichEdit1->font()).family(), controls);
 }
