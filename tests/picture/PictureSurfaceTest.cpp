@@ -225,6 +225,23 @@ TEST(PictureSurface, AtItsNaturalSizeEveryPixelIsDrawnAsItIs)
     EXPECT_TRUE(zoomed.holdsScaledCopy());
 }
 
+TEST(PictureSurface, OtherLayoutsAtTheirNaturalSizeAreDrawnOneToOne)
+{
+    for (QImage::Format f : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
+        const QImage src = pattern(QSize(37, 23), f);
+        PictureSurface s;
+        s.setAutoSize(true);
+        s.setPicture(Picture::bitmap(src));
+        for (bool refine : {false, true}) {
+            if (refine)
+                s.refineNow();
+            EXPECT_EQ(rendered(s, QRect(0, 0, 37, 23)), src.convertToFormat(QImage::Format_RGB32)) << f;
+            EXPECT_EQ(rendered(s, QRect(5, 3, 20, 10)), src.convertToFormat(QImage::Format_RGB32).copy(5, 3, 20, 10)) << f;
+            EXPECT_FALSE(s.holdsScaledCopy()) << f;
+        }
+    }
+}
+
 TEST(PictureSurface, EmptyPictureDrawsNothing)
 {
     PictureSurface s;

@@ -549,9 +549,12 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
     const QRect all(QPoint(), devSize);
     const QRect area = QRectF(QPointF(exposed.topLeft()) * dpr, QSizeF(exposed.size()) * dpr).toAlignedRect() & all;
     m_lastExposed = area;
-    if (drawnAsIs(devSize)) {
-        // At its natural size: no scaling, only the pixels' layout.
-        drawUnscaledBgr(painter, image, area, area.topLeft());
+    if (devSize == image.size()) {
+        // At its natural size: no scaling, at most the pixels' layout.
+        if (drawnAsIs(devSize))
+            drawUnscaledBgr(painter, image, area, area.topLeft());
+        else
+            painter.drawImage(QRectF(QPointF(area.topLeft()) / dpr, QSizeF(area.size()) / dpr), image, QRectF(area));
         m_refined = true;
         m_refinedFor = size();
         paintSharpIcons(painter, exposed);
@@ -581,9 +584,8 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
                 if (m_copy.format() == QImage::Format_BGR888) {
                     drawUnscaledBgr(painter, m_copy, from, inCopy.topLeft(), dpr);
                 } else {
-                    QImage copy = m_copy;
-                    copy.setDevicePixelRatio(dpr);
-                    painter.drawImage(QPointF(inCopy.topLeft()) / dpr, copy, QRectF(from));
+                    painter.drawImage(QRectF(QPointF(inCopy.topLeft()) / dpr, QSizeF(inCopy.size()) / dpr), m_copy,
+                                      QRectF(from));
                 }
                 rest -= inCopy;
             }
