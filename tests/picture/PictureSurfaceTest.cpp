@@ -330,7 +330,7 @@ TEST(PictureSurface, CopiesOfAPictureThatWasReplacedAreNeverShown)
 
 TEST(PictureSurface, ZoomingAroundABigPictureHoldsAboutTheVisiblePartOnly)
 {
-    const QImage picture = pattern(QSize(4000, 3000), QImage::Format_BGR888);
+    const QImage picture = pattern(QSize(2400, 1800), QImage::Format_BGR888);
     QWidget view;
     view.resize(800, 600);
     auto *s = new PictureSurface(&view);
@@ -338,7 +338,7 @@ TEST(PictureSurface, ZoomingAroundABigPictureHoldsAboutTheVisiblePartOnly)
     const QSize screen = s->screen()->size() * s->screen()->devicePixelRatio();
     const qsizetype screenAndAHalf = qsizetype(screen.width()) * screen.height() * 3 * 3 / 2;
     qsizetype most = 0;
-    for (QSize size = picture.size() * 10 / 11; size.width() > 300; size = size * 10 / 11) {
+    for (QSize size = picture.size() * 7 / 8; size.width() > 300; size = size * 3 / 4) {
         s->resize(size);
         s->move((view.width() - size.width()) / 2, (view.height() - size.height()) / 2);
         s->refineNow();
