@@ -1,9 +1,11 @@
 // What users feel when a big picture is shown:
 //  - ShowFile of a 24-megapixel JPEG (decode, map look-up, placing, first paint of
 //    the visible part) against decoding the same file alone; target <= 1.3x;
-//  - the first repaint of the picture surface after each zoom step of a 24 MP picture,
-//    halved copies included (never made while painting); target <= 16 ms a step;
-//  - the same repaint once the copies exist, against a plain blit of the same area.
+//  - the first repaint of the picture surface after each zoom step of a 24 MP picture
+//    (drawn straight from the picture, no copy waited for); target <= 16 ms a step;
+//  - the same repaint in the steady state of zooming around, against a plain blit;
+//  - the bytes of the copies the surface holds after refining (fitted, and after a sweep
+//    of zoom steps): about a screen and a half of 24-bit pixels at most.
 #include "picture/JpegCodec.h"
 #include "picture/surface/PictureSurface.h"
 #include "shell/controls/Controls.h"
@@ -77,9 +79,8 @@ BENCHMARK(BM_PlainBlit1080p)->Unit(benchmark::kMillisecond);
 
 // Zooming out of a freshly shown 24 MP picture step by step (x10/11 each), from natural
 // size to below a tenth: the time of each step's first repaint of a 1920 x 1080 view,
-// every halved copy still to be made when the sweep starts, as right after the picture
-// was shown. The iteration time is the slowest step of the sweep (the one that first needs
-// a halved copy used to make it on the GUI thread); target <= 16 ms.
+// no copy made when the sweep starts, as right after the picture was shown. The iteration
+// time is the slowest step of the sweep; target <= 16 ms.
 void BM_RepaintAfterZoomStep(benchmark::State &state)
 {
     const QImage picture = JpegCodec::decodeFile(bigJpeg());
@@ -110,7 +111,7 @@ void BM_RepaintAfterZoomStep(benchmark::State &state)
 }
 BENCHMARK(BM_RepaintAfterZoomStep)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// The same repaint once the halved copies exist (the steady state of zooming around).
+// The same repaint a while after the picture was shown (the steady state of zooming around).
 void BM_RepaintAfterZoomStepCopiesMade(benchmark::State &state)
 {
     const QImage picture = JpegCodec::decodeFile(bigJpeg());
@@ -120,7 +121,6 @@ void BM_RepaintAfterZoomStepCopiesMade(benchmark::State &state)
     const QSize sizes[2] = {QSize(1920, 1280), QSize(2112, 1408)}; // one zoom step (x1.1) apart
     int i = 0;
     surface.resize(sizes[0]);
-    surface.levelFor(sizes[0]); // halved copies made once
     for (auto _ : state) {
         surface.resize(sizes[++i % 2]);
         surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags());
@@ -129,14 +129,42 @@ void BM_RepaintAfterZoomStepCopiesMade(benchmark::State &state)
 }
 BENCHMARK(BM_RepaintAfterZoomStepCopiesMade)->Unit(benchmark::kMillisecond);
 
-// Making the half-size copy of the 24 MP picture (on the worker now).
-void BM_HalveBigPicture(benchmark::State &state)
+// Making the area-averaged copy of what a full-HD view shows of the fitted 24 MP picture
+// (on the worker).
+void BM_ReduceVisiblePart(benchmark::State &state)
 {
     const QImage picture = JpegCodec::decodeFile(bigJpeg());
     for (auto _ : state)
-        benchmark::DoNotOptimize(halvedImage(picture).constBits());
+        benchmark::DoNotOptimize(reducedPart(picture, QSize(1620, 1080), QRect(0, 0, 1620, 1080)).constBits());
 }
-BENCHMARK(BM_HalveBigPicture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReduceVisiblePart)->Unit(benchmark::kMillisecond);
+
+// The copy bytes held after refining at the fitted size and after each step of a sweep
+// of zoom steps in a full-HD view (the surface centred in it, as the program places it).
+void BM_CopyBytesHeld(benchmark::State &state)
+{
+    const QImage picture = JpegCodec::decodeFile(bigJpeg());
+    QWidget view;
+    view.resize(1920, 1080);
+    auto *surface = new PictureSurface(&view);
+    surface->setPicture(Picture::bitmap(picture));
+    qsizetype fitted = 0, most = 0;
+    for (auto _ : state) {
+        surface->resize(1620, 1080);
+        surface->move(150, 0);
+        surface->refineNow();
+        fitted = surface->copyBytes();
+        for (QSize size = picture.size(); size.width() > 550; size = size * 10 / 11) {
+            surface->resize(size);
+            surface->move((view.width() - size.width()) / 2, (view.height() - size.height()) / 2);
+            surface->refineNow();
+            most = std::max(most, surface->copyBytes());
+        }
+    }
+    state.counters["fitted_MB"] = fitted / 1e6;
+    state.counters["most_MB"] = most / 1e6;
+}
+BENCHMARK(BM_CopyBytesHeld)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The refinement that follows the pause after a zoom step: the smooth copy for the
 // new size (the surface fits the screen, so it is kept) and the repaint from it.

@@ -15,14 +15,16 @@ template <typename T> class QFutureWatcher;
 // The picture surface: shows its picture stretched to its own bounds, which may be
 // far larger than the display area or lie partly outside it. Metafiles are played
 // as vectors at the displayed size. Bitmaps repaint fast: right after a new size
-// (a zoom step) the exposed part is drawn at once from the nearest of a chain of
-// halved copies that is already there, so strong zoom-outs never touch the full
-// picture; copies still missing are made on a worker thread and the surface repaints
-// from them when they arrive. A moment later, when no further step follows, the
-// surface refines: it keeps a smoothly scaled copy for its size while that copy is no
-// larger than the screen (made on the worker too; repaints are then blits), and
-// otherwise draws the exposed part smoothly. The copies keep the picture's 24-bit
-// layout and are dropped when the picture changes.
+// (a zoom step) the exposed part is drawn at once by nearest pixel straight from the
+// picture, at a cost that follows the exposed area, never the picture's size. A moment
+// later, when no further step follows, the surface refines: reduced, it keeps an
+// area-averaged copy of the part around what is visible (a margin, at most a screen
+// and a half), made on a worker thread from the picture itself and drawn as it is;
+// scrolled past that part, it makes the copy again for the new place, and as every
+// copy's pixels depend only on the size, never on the part, no seam shows. Enlarged,
+// it draws the exposed part smoothly. At its natural size the picture is drawn from
+// its own pixels. Copies keep the picture's 24-bit layout and are dropped when the
+// picture or the size changes.
 class PictureSurface : public QWidget {
     Q_OBJECT
 public:
@@ -55,17 +57,17 @@ public:
     void setSharpIcons(QList<SharpIcon> icons);
     const QList<SharpIcon> &sharpIcons() const { return m_sharpIcons; }
 
-    // The halved copy used for a target size (level 0 is the picture itself), made
-    // here and now if it is missing; exposed for the benchmarks and tests.
-    const QImage &levelFor(const QSize &target);
     // Refines now, on this thread, instead of after the pause (tests, benchmarks).
     void refineNow();
     // Whether copies are being made on the worker; waits for them (tests, benchmarks).
     bool copiesPending() const;
     void waitForCopies();
     bool isRefined() const { return m_refined && m_refinedFor == size(); }
-    // Whether a smooth copy for the surface's size is kept (tests).
-    bool holdsScaledCopy() const { return !m_scaled.isNull(); }
+    // Whether a reduced copy is kept, its bytes, and the part of the surface (in device
+    // pixels) it covers (tests, benchmarks).
+    bool holdsScaledCopy() const { return !m_copy.isNull(); }
+    qsizetype copyBytes() const { return m_copy.sizeInBytes(); }
+    QRect copyRect() const { return m_copy.isNull() ? QRect() : m_copyRect; }
 
 Q_SIGNALS:
     void mousePressed(QMouseEvent *event);
@@ -80,17 +82,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
 
 private:
     void paintBitmap(QPainter &painter, const QRect &exposed);
     void paintSharpIcons(QPainter &painter, const QRect &exposed);
     void takePicture(Picture picture);
     bool drawnAsIs(const QSize &devSize) const;
-    bool cacheAllowed() const;
+    bool reduced(const QSize &devSize) const;
     void invalidate();
-    int levelIndexFor(const QSize &target) const;
-    const QImage &nearestReadyLevel(int wanted);
-    void makeLevelsInBackground(int wanted);
+    QRect wantedCopyRect() const;
+    bool copyCovers(const QRect &devRect) const;
     void refineInBackground();
     void dropBackgroundWork();
     QSize deviceSize() const;
@@ -98,18 +100,25 @@ private:
     Picture m_picture;
     QList<SharpIcon> m_sharpIcons;
     bool m_autoSize = false;
-    QList<QImage> m_levels; // m_levels[i] is the picture halved i times; null until made
-    QPixmap m_scaled;       // the picture at the surface's size, when small enough to keep
-    // The worker's jobs: the missing halved copies, and the smooth copy for the size.
-    QFutureWatcher<QImage> *m_levelJob = nullptr;
-    QFutureWatcher<QImage> *m_scaleJob = nullptr;
+    // The area-averaged copy of the part m_copyRect of the surface at device size m_copyFor.
+    QImage m_copy;
+    QRect m_copyRect;
+    QSize m_copyFor;
+    QFutureWatcher<QImage> *m_copyJob = nullptr; // the worker's copy for a part
+    QRect m_copyJobRect; // the part and size it is making
+    QSize m_copyJobFor;
+    QRect m_lastExposed;    // device pixels of the latest paint, where nothing better says what is seen
     bool m_refined = false; // smooth drawing is due (after the pause that follows a change)
     QSize m_refinedFor;     // the size it is due for: a hidden surface gets no resize events
     QTimer *m_refineTimer = nullptr;
 };
 
-// A copy of the picture at half its width and height (each rounded up), every
-// pixel the mean of the 2x2 block it covers. Gives Format_BGR888 (the layout of the
-// decoded pictures, three bytes a pixel), or Format_ARGB32_Premultiplied when the
-// picture has alpha. Safe to call on any thread.
-QImage halvedImage(const QImage &image);
+// The part `part` (in the pixels of the result's full size) of the picture scaled to
+// `size` by area averaging: every pixel is the mean of the picture's area it covers,
+// partly covered pixels weighed by the part they cover. A pixel depends only on the
+// picture, size and its own place, so parts of one size fit together without a seam.
+// Gives Format_BGR888 (the layout of the decoded pictures, three bytes a pixel), or
+// Format_ARGB32_Premultiplied when the picture has alpha. Safe to call on any thread;
+// gives a null image when `cancelled` answers true while it works.
+QImage reducedPart(const QImage &image, const QSize &size, const QRect &part,
+                   const std::function<bool()> &cancelled = {});
