@@ -88,16 +88,8 @@ FileListController::FileListController(const FormContext &ctx, QObject *parent)
     ListView1->setMouseTracking(true);
     ListView1->setIconSize(QSize(16, 16));
     ListView1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // White names on black, the selection in the program's blue (FileListDelegate adds the
-    // hover colour and leaves out the focus frame).
-    QPalette listColours = ListView1->palette();
-    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        listColours.setColor(g, QPalette::Base, Qt::black);
-        listColours.setColor(g, QPalette::Text, Qt::white);
-        listColours.setColor(g, QPalette::Highlight, QColor(0x1c, 0x3f, 0x7a));
-        listColours.setColor(g, QPalette::HighlightedText, Qt::white);
-    }
-    ListView1->setPalette(listColours);
+    // White names on black and the selection in blue come from the program's palette;
+    // FileListDelegate adds the hover colour and leaves out the focus frame.
     fileListModel = new FileListModel(ListView1);
     ListView1->setModel(fileListModel);
     ListView1->setItemDelegate(new FileListDelegate(ListView1));

@@ -400,8 +400,9 @@ TEST(PictureSurface, APictureWithAlphaIsReducedWithIt)
         const QImage out = rendered(s, QRect(0, 0, 100, 50));
         EXPECT_EQ(out.pixel(20, 25), qRgb(255, 0, 0)) << refine;
         EXPECT_EQ(qRed(out.pixel(80, 25)), 0) << refine; // transparent: nothing red over it
-        if (refine)
+        if (refine) {
             EXPECT_EQ(s.copyBytes(), 100 * 50 * 4);
+        }
     }
 }
 

@@ -439,14 +439,19 @@ bool PictureSurface::copyCovers(const QRect &devRect) const
     return !m_copy.isNull() && m_copyFor == deviceSize() && m_copyRect.contains(devRect);
 }
 
+void PictureSurface::markRefined()
+{
+    m_refined = true;
+    m_refinedFor = size();
+}
+
 void PictureSurface::refineNow()
 {
     m_refineTimer->stop();
     if (m_picture.kind() == Picture::Kind::Metafile || m_picture.isEmpty())
         return;
     const QSize devSize = deviceSize();
-    m_refined = true;
-    m_refinedFor = size();
+    markRefined();
     if (!devSize.isEmpty() && reduced(devSize)) {
         const QRect wanted = wantedCopyRect();
         if (!copyCovers(wanted)) {
@@ -467,15 +472,13 @@ void PictureSurface::refineInBackground()
     if (devSize.isEmpty() || !reduced(devSize)) {
         // Enlarged, or the picture itself at its own size: from now on the exposed part
         // is drawn smoothly from it.
-        m_refined = true;
-        m_refinedFor = size();
+        markRefined();
         update();
         return;
     }
     const QRect wanted = wantedCopyRect();
     if (copyCovers(wanted)) {
-        m_refined = true;
-        m_refinedFor = size();
+        markRefined();
         return;
     }
     if (m_copyJob) {
@@ -500,13 +503,10 @@ void PictureSurface::refineInBackground()
         m_copyJob = nullptr;
         if (size() != forSize || deviceSize() != devSize || job->future().resultCount() < 1)
             return;
-        // The old copy goes first, so that no more than one is ever held at rest.
-        m_copy = QImage();
         m_copy = job->future().takeResult();
         m_copyRect = wanted;
         m_copyFor = devSize;
-        m_refined = true;
-        m_refinedFor = forSize;
+        markRefined();
         update();
     });
 }
@@ -555,8 +555,7 @@ void PictureSurface::paintBitmap(QPainter &painter, const QRect &exposed)
             drawUnscaledBgr(painter, image, area, area.topLeft());
         else
             painter.drawImage(QRectF(QPointF(area.topLeft()) / dpr, QSizeF(area.size()) / dpr), image, QRectF(area));
-        m_refined = true;
-        m_refinedFor = size();
+        markRefined();
         paintSharpIcons(painter, exposed);
         return;
     }

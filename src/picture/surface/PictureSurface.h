@@ -93,6 +93,7 @@ private:
     void invalidate();
     QRect wantedCopyRect() const;
     bool copyCovers(const QRect &devRect) const;
+    void markRefined(); // smooth drawing is due for the present size
     void refineInBackground();
     void dropBackgroundWork();
     QSize deviceSize() const;
