@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/StartupDecode.h"
 #include "maps/HtmlExport.h"
+#include "platform/FontWarmUp.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/TerminationSignals.h"
 #include "shell/KeyList.h"
@@ -51,7 +52,9 @@ int main(int argc, char **argv)
         return HtmlExport::exportHtmlMain(argc, argv, *exportValues);
 
     // The picture and its folder's listing take longest: they start before anything else
-    // and run while the application and the window are built.
+    // and run while the application and the window are built; so does reading the font
+    // configuration, which the window's first text would otherwise wait for.
+    FontWarmUp fonts;
     auto prefetch = std::make_shared<StartupPrefetch>(startupDecodeFile(commandLine));
     QApplication app(argc, argv);
     ProgramStyle::apply();
