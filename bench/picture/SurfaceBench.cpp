@@ -166,12 +166,30 @@ void BM_CopyBytesHeld(benchmark::State &state)
 }
 BENCHMARK(BM_CopyBytesHeld)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A hidden widget gets its resize event only when it is next rendered, and that event
+// drops the copy refineNow() made: the two benchmarks below measure drawing from the copy,
+// so their surface is shown (off screen), where a resize arrives at once.
+void showOffScreen(QWidget &w)
+{
+    w.setAttribute(Qt::WA_DontShowOnScreen);
+    w.show();
+}
+
+bool drewRefined(const PictureSurface &surface, benchmark::State &state)
+{
+    if (surface.isRefined() && surface.holdsScaledCopy())
+        return true;
+    state.SkipWithError("the surface drew without its smooth copy");
+    return false;
+}
+
 // The refinement that follows the pause after a zoom step: the smooth copy for the
 // new size (the surface fits the screen, so it is kept) and the repaint from it.
 void BM_RefineAfterZoomStep(benchmark::State &state)
 {
     const QImage picture = JpegCodec::decodeFile(bigJpeg());
     PictureSurface surface;
+    showOffScreen(surface);
     surface.setPicture(Picture::bitmap(picture));
     QImage target(1920, 1080, QImage::Format_RGB32);
     const QSize sizes[2] = {QSize(1620, 1080), QSize(1782, 1188)};
@@ -181,6 +199,8 @@ void BM_RefineAfterZoomStep(benchmark::State &state)
         surface.refineNow();
         surface.render(&target, QPoint(), QRegion(0, 0, 1920, 1080), QWidget::RenderFlags());
         benchmark::DoNotOptimize(target.constBits());
+        if (!drewRefined(surface, state))
+            break;
     }
 }
 BENCHMARK(BM_RefineAfterZoomStep)->Unit(benchmark::kMillisecond);
@@ -190,6 +210,7 @@ void BM_RepaintRefined(benchmark::State &state)
 {
     const QImage picture = JpegCodec::decodeFile(bigJpeg());
     PictureSurface surface;
+    showOffScreen(surface);
     surface.setPicture(Picture::bitmap(picture));
     surface.resize(1620, 1080);
     surface.refineNow();
@@ -197,6 +218,8 @@ void BM_RepaintRefined(benchmark::State &state)
     for (auto _ : state) {
         surface.render(&target, QPoint(), QRegion(0, 0, 1620, 1080), QWidget::RenderFlags());
         benchmark::DoNotOptimize(target.constBits());
+        if (!drewRefined(surface, state))
+            break;
     }
 }
 BENCHMARK(BM_RepaintRefined)->Unit(benchmark::kMillisecond);
