@@ -399,7 +399,17 @@ private:
                 continue;
             m_taken.insert(candidate);
             m_pageOf.insert(k, candidate);
-            const std::optional<HimText> map = HimFile::load(himPathFor(picture), m_ansi);
+            std::optional<HimText> map;
+            try {
+                map = HimFile::load(himPathFor(picture), m_ansi);
+            } catch (const GlimError &e) {
+                // A map that cannot be read is a dead end for this zone, not for the export.
+                m_pageOf.remove(k);
+                m_taken.remove(candidate);
+                m_outcome.notes.append(
+                    QStringLiteral("%1; the zone that leads to it links to the picture.").arg(e.message()));
+                return QString();
+            }
             if (!map || map->damage) {
                 m_pageOf.remove(k);
                 m_outcome.notes.append(QStringLiteral("The map of %1 is damaged; its zone links to the picture.")

@@ -11,7 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
@@ -330,6 +333,24 @@ TEST_F(ExportTest, LinkedMapWhosePictureCannotBeShownLinksToThePicture)
     EXPECT_FALSE(QFileInfo::exists(dir + "B.html"));
     ASSERT_EQ(done.notes.size(), 1);
     EXPECT_TRUE(done.notes.first().contains("B.bmp")) << done.notes.first().toStdString();
+}
+
+// A linked map that cannot be read only loses its own page: the export goes on, and the
+// zone that leads to it links to the picture.
+TEST_F(ExportTest, LinkedMapThatCannotBeReadLinksToThePicture)
+{
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root reads every file";
+    savePicture(dir + "A.bmp", 40, 30, qRgb(9, 9, 9));
+    savePicture(dir + "B.bmp", 40, 30, qRgb(9, 9, 9));
+    writeHim(dir + "B.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "A.bmp", "A")}));
+    ASSERT_TRUE(QFile::setPermissions(dir + "B.him", QFileDevice::WriteOwner));
+    const Outcome done = exportChain(dir + "A.bmp", mapOf(MapsTest::header(0, 0, 40, 30), {zone(0, 0, 4, 4, "B.bmp", "B")}),
+                                     dir + "A.html", icons, 1252);
+    EXPECT_EQ(done.pages, QStringList{dir + "A.html"});
+    EXPECT_EQ(HtmlTest::named(page(dir + "A.html"), "area").value(0).attr("href"), "B.bmp");
+    ASSERT_EQ(done.notes.size(), 1);
+    EXPECT_TRUE(done.notes.first().contains("B.him")) << done.notes.first().toStdString();
 }
 
 TEST_F(ExportTest, PictureBrowsersCannotShowIsWrittenAsPng)
