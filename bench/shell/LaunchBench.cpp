@@ -221,6 +221,21 @@ double medianSeconds(const Case &c)
     return median(t);
 }
 
+// Starts on this kind of machine fall into a fast and a slow group (the slow one spends
+// up to 20 ms more off the processor while the application object is made, the bare Qt
+// window as much as the program): beside the median, the lower quartile shows what a
+// start costs when it is not kept waiting.
+double lowerQuartileSeconds(const Case &c)
+{
+    std::vector<double> t;
+    for (const Sample &s : c.samples)
+        t.push_back(s.seconds);
+    if (t.empty())
+        return -1;
+    std::sort(t.begin(), t.end());
+    return t[(t.size() - 1) / 4];
+}
+
 void measureAll()
 {
     for (Case &c : g_cases) {
@@ -262,6 +277,7 @@ void report(benchmark::State &state, const Case &c)
         ++i;
     }
     state.counters["median_ms"] = medianSeconds(c) * 1000;
+    state.counters["lower_quartile_ms"] = lowerQuartileSeconds(c) * 1000;
     if (!c.untilExit)
         state.counters["peak_MB"] = double(peak) / 1024;
 }
@@ -353,7 +369,9 @@ int main(int argc, char **argv)
     auto ratio = [&](const char *what, const char *a, const char *b, double target) {
         const Case *ca = findCase(a), *cb = findCase(b);
         if (ca && cb)
-            std::printf("%-44s %5.2f x  (target <= %.2f)\n", what, medianSeconds(*ca) / medianSeconds(*cb), target);
+            std::printf("%-44s %5.2f x  (target <= %.2f; lower quartiles %.2f x)\n", what,
+                        medianSeconds(*ca) / medianSeconds(*cb), target,
+                        lowerQuartileSeconds(*ca) / lowerQuartileSeconds(*cb));
     };
     std::printf("\nLaunch to picture, ratios of the medians of %d interleaved rounds:\n", g_rounds);
     ratio("24 MP: Glimmerdeck / feh", "Launch/glimmerdeck/24MP", "Launch/feh/24MP", 0.75);
