@@ -62,8 +62,9 @@ TEST(OnDemandModule, NamesWhatFailsWhenTheModuleCannotBeUsed)
         const QRegularExpression whole(QRegularExpression::anchoredPattern(c.pattern),
                                        QRegularExpression::DotMatchesEverythingOption);
         EXPECT_TRUE(whole.match(message).hasMatch()) << c.what << ": " << message.toStdString();
-        if (c.failsToLoad)
+        if (c.failsToLoad) {
             EXPECT_FALSE(module.isLoaded()) << c.what;
+        }
     }
 }
 
