@@ -22,7 +22,8 @@ id=org.example.glimmerdeck
 
 echo "== install into $stage"
 cmake --install "$build" --prefix "$stage" >/dev/null
-for f in bin/glimmerdeck lib/glimmerdeck/glimmer_web.so share/glimmerdeck/glim.jpg \
+for f in bin/glimmerdeck lib/glimmerdeck/glimmer_web.so lib/glimmerdeck/glimmer_print.so \
+         lib/glimmerdeck/glimmer_htmlmap.so share/glimmerdeck/glim.jpg \
          share/applications/$id.desktop share/metainfo/$id.metainfo.xml share/mime/packages/$id.xml \
          share/icons/hicolor/scalable/apps/$id.svg share/doc/glimmerdeck/copyright; do
     [[ -f $stage/$f ]] || { echo "not installed: $f"; exit 1; }
@@ -76,6 +77,8 @@ echo "== the installed program"
 start "$stage/bin/glimmerdeck" red.bmp 434,350=#dc1414
 start "$stage/bin/glimmerdeck" page.html 434,350=#3366cc 3
 grep -qF "$stage/lib/glimmerdeck/glimmer_web.so" <<<"$mapped" || { echo "the web module was not the installed one"; exit 1; }
+# Printing and the import load their installed modules too (on a virtual X server of their own).
+GLIMMER_E2E_MODULE_DIR="$stage/lib/glimmerdeck" bash "$top/tests/e2e/modules.sh" "$stage/bin/glimmerdeck" "$shot" "$work/modules"
 echo "installed program: ok"
 
 echo "== the package"

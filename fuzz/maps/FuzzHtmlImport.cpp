@@ -3,6 +3,7 @@
 // rectangle lies within the coordinate bound.
 #include "maps/HimFormat.h"
 #include "maps/HtmlImport.h"
+#include "maps/LinkedPageParser.h"
 
 #include <QRect>
 
@@ -11,6 +12,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
+    // The parser is linked into the target rather than loaded as the program's module.
+    static HtmlImport::LinkedPageParser parser;
+    HtmlImport::usePageParser(&parser);
     const HtmlImport::Scan scan =
         HtmlImport::scan(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     qsizetype areas = 0;

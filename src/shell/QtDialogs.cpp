@@ -2,6 +2,7 @@
 
 #include "picture/PictureBuffer.h"
 #include "platform/fs/UserFile.h"
+#include "views/print/TextPrinting.h"
 
 #include <QCheckBox>
 #include <QColorDialog>
@@ -17,8 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrintDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -306,13 +305,8 @@ std::optional<QString> QtDialogs::chooseFolder(const QString &title, const QStri
 
 bool QtDialogs::choosePrinter(QPrinter &printer)
 {
-    QPrintDialog dialog(&printer, m_parent);
-    // The whole document is printed: no page range, selection or current page.
-    dialog.setOption(QAbstractPrintDialog::PrintPageRange, false);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
-    dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
-    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
-    return dialog.exec() == QDialog::Accepted;
+    // The dialog belongs to the printing library, which only the print module links.
+    return programPrinting().choosePrinter(printer, m_parent);
 }
 
 std::optional<QString> QtDialogs::inputText(const QString &title, const QString &prompt, const QString &initial)

@@ -11,18 +11,14 @@
 #include "shell/controls/ControlFactory.h"
 #include "shell/controls/Controls.h"
 #include "views/TextEditing.h"
+#include "views/print/TextPrinting.h"
 #include "views/text/CodePageConverter.h"
 #include "views/text/TextFile.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPainter>
-#include <QPrinter>
-#include <QScopeGuard>
 #include <QScrollBar>
-#include <QTemporaryDir>
 #include <QShortcut>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -78,10 +74,6 @@ QFont complete(const QFont &chosen)
     font.setStrikeOut(chosen.strikeOut());
     return font;
 }
-
-// The margin around the text on paper, on every side; the print dialog's page
-// setup may change it.
-constexpr qreal kPaperMarginMm = 15.0;
 
 } // namespace
 
@@ -330,69 +322,26 @@ void TextController::but_newClick()
 
 void TextController::but_printClick()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(QString());
-    printer.setPageMargins(QMarginsF(kPaperMarginMm, kPaperMarginMm, kPaperMarginMm, kPaperMarginMm),
-                           QPageLayout::Millimeter);
-    if (!m_ctx.dialogs.choosePrinter(printer))
-        return;
-    printOn(printer);
-}
-
-void TextController::printOn(QPrinter &printer)
-{
     const QTextEdit *edit = m_ctx.ui.RichEdit1;
-    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat;
-    const QString target = toFile ? printer.outputFileName() : printer.printerName();
-    const QString failure = toFile ? QStringLiteral("Cannot write the PDF file \"%1\".").arg(target)
-                                   : QStringLiteral("Cannot print on the printer \"%1\".").arg(target);
-    if (toFile && target.isEmpty())
-        throw GlimError(QStringLiteral("No file was named to print into."));
+    TextPrinting &printing = programPrinting();
     // The copy is laid out for the paper, in dark ink where the screen shows light text.
     const std::unique_ptr<QTextDocument> paper(edit->document()->clone());
     TextEditing::prepareForPaper(*paper, textColour(edit));
-    // A PDF is printed aside and then put in place whole, so a failed print never
-    // costs the file that was there.
-    QTemporaryDir scratch;
-    if (toFile) {
-        if (!scratch.isValid())
-            throw GlimError(failure);
-        printer.setOutputFileName(scratch.filePath(QStringLiteral("print.pdf")));
+    const TextPrinting::Outcome outcome =
+        printing.print(*paper, [this](QPrinter &printer) { return m_ctx.dialogs.choosePrinter(printer); });
+    switch (outcome.kind) {
+    case TextPrinting::Outcome::Cancelled:
+    case TextPrinting::Outcome::Printed:
+        break;
+    case TextPrinting::Outcome::NoFileNamed:
+        throw GlimError(QStringLiteral("No file was named to print into."));
+    case TextPrinting::Outcome::Failed:
+        throw GlimError(outcome.toFile ? QStringLiteral("Cannot write the PDF file \"%1\".").arg(outcome.target)
+                                       : QStringLiteral("Cannot print on the printer \"%1\".").arg(outcome.target));
     }
-    const auto restoreTarget = qScopeGuard([&] {
-        if (toFile)
-            printer.setOutputFileName(target);
-    });
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw GlimError(failure);
-    QAbstractTextDocumentLayout *layout = paper->documentLayout();
-    layout->setPaintDevice(&printer);
-    const QSizeF page = printer.pageRect(QPrinter::DevicePixel).size();
-    paper->setPageSize(page);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
-    const int pages = paper->pageCount();
-    for (int i = 0; i < pages; ++i) {
-        if (i > 0 && !printer.newPage())
-            break;
-        painter.save();
-        painter.translate(0, -page.height() * i);
-        context.clip = QRectF(QPointF(0, page.height() * i), page);
-        painter.setClipRect(context.clip);
-        layout->draw(&painter, context);
-        painter.restore();
-    }
-    painter.end();
-    // The printer reports no failure by itself.
-    if (printer.printerState() == QPrinter::Error)
-        throw GlimError(failure);
-    if (toFile) {
-        QFile printed(printer.outputFileName());
-        if (!printed.open(QIODevice::ReadOnly) || printed.size() <= 0)
-            throw GlimError(failure);
-        writeFileAtomically(target, printed.readAll());
-    }
+    // A PDF is put in place whole, so a failed print never costs the file that was there.
+    if (outcome.kind == TextPrinting::Outcome::Printed && outcome.toFile)
+        writeFileAtomically(outcome.target, outcome.pdf);
 }
 
 void TextController::but_fontClick()

@@ -8,7 +8,6 @@
 
 class QAction;
 class QMenu;
-class QPrinter;
 class QToolButton;
 
 // The text surface RichEdit1 with its strip paneltext and context menu: loading a
@@ -68,8 +67,6 @@ public:
     // One search request of the find dialog: selects the match or says in the
     // status line that there is none.
     void searchFor(const Dialogs::FindRequest &request);
-    // Prints the whole text on a printer the dialog has set up.
-    void printOn(QPrinter &printer);
 
     bool textModified() const;
     void setTextModified(bool modified);

@@ -3,6 +3,7 @@
 #include "core/GlimError.h"
 #include "maps/HimFormat.h"
 #include "maps/HtmlImport.h"
+#include "maps/HtmlPageParser.h"
 #include "support/Fixtures.h"
 
 #include <gtest/gtest.h>
@@ -250,6 +251,17 @@ TEST(HtmlImportUnitTest, FileLinksOfAnotherHostGiveNoCommand)
         area.href = QString::fromLatin1(c.href);
         EXPECT_EQ(commandOf(area, QStringLiteral("/site/page/")), QString::fromLatin1(c.command)) << c.href;
     }
+}
+
+// The page is read by the import module, loaded by the first import and not before.
+// (Each test runs in a process of its own.)
+TEST_F(ImportTest, TheFirstImportLoadsTheParserModule)
+{
+    EXPECT_FALSE(pageParserModuleLoaded());
+    const Result r = import("<img src=\"pic.png\" usemap=\"#m\"><map name=\"m\">"
+                            "<area shape=\"rect\" coords=\"10,20,110,70\" href=\"a.txt\" title=\"A\"></map>");
+    EXPECT_TRUE(pageParserModuleLoaded());
+    EXPECT_EQ(zonesOf(r), (QList<Zone>{{10, 20, 100, 50, dir + "a.txt", QStringLiteral("A")}}));
 }
 
 TEST_F(ImportTest, HostileInputIsBounded)

@@ -3,6 +3,7 @@
 #include "WindowTestBase.h"
 
 #include "core/WinColor.h"
+#include "views/print/TextPrinting.h"
 #include "views/web/WebPageView.h"
 #include "shell/controls/Controls.h"
 
@@ -375,6 +376,18 @@ TEST_F(TextEditorTest, PrintFailureNamesTheFileAndCancelIsNone)
     f->text->but_print->click();
     EXPECT_TRUE(dialogs.allAnswered()) << "Cancel shows nothing more";
     EXPECT_EQ(f->RichEdit1->toPlainText(), QStringLiteral("text"));
+}
+
+// Showing a text loads nothing of printing; the print button loads its module before the
+// dialog opens. (Each test runs in a process of its own.)
+TEST_F(TextEditorTest, PrintModuleIsLoadedByThePrintButtonOnly)
+{
+    show(QStringLiteral("t.txt"), "text");
+    EXPECT_FALSE(programPrintingLoaded());
+    dialogs.expectValue(ScriptedDialogs::Kind::Printer, QString(), QVariant());
+    f->text->but_print->click();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(programPrintingLoaded());
 }
 
 TEST_F(TextEditorTest, FindDialogSearchesOnAndTellsNotFoundInTheStatusLine)
