@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/OnDemandModule.h"
+
 #include <QStringList>
 
-#include <memory>
-
-class QPluginLoader;
 class WebEngine;
 
 // The separately built engine module. It is loaded the first time a page is
@@ -15,9 +14,6 @@ class WebModule
 public:
     // Tries the files of `candidates` in order.
     explicit WebModule(QStringList candidates);
-    ~WebModule();
-    WebModule(const WebModule &) = delete;
-    WebModule &operator=(const WebModule &) = delete;
 
     // The module of this program: beside the program, in its installed library folder
     // (<prefix>/lib/glimmerdeck/, found relative to the program), or where the build put it.
@@ -25,10 +21,8 @@ public:
 
     // Loads the module on the first call; throws GlimError when it cannot.
     WebEngine &engine();
-    bool isLoaded() const { return m_engine != nullptr; }
+    bool isLoaded() const { return m_module.isLoaded(); }
 
 private:
-    QStringList m_candidates;
-    std::unique_ptr<QPluginLoader> m_loader;
-    WebEngine *m_engine = nullptr;
+    OnDemandModule m_module;
 };
