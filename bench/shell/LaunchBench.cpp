@@ -213,12 +213,17 @@ double median(std::vector<double> v)
     return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
 }
 
-double medianSeconds(const Case &c)
+std::vector<double> secondsOf(const Case &c)
 {
     std::vector<double> t;
     for (const Sample &s : c.samples)
         t.push_back(s.seconds);
-    return median(t);
+    return t;
+}
+
+double medianSeconds(const Case &c)
+{
+    return median(secondsOf(c));
 }
 
 // Starts on this kind of machine fall into a fast and a slow group (the slow one spends
@@ -227,9 +232,7 @@ double medianSeconds(const Case &c)
 // start costs when it is not kept waiting.
 double lowerQuartileSeconds(const Case &c)
 {
-    std::vector<double> t;
-    for (const Sample &s : c.samples)
-        t.push_back(s.seconds);
+    std::vector<double> t = secondsOf(c);
     if (t.empty())
         return -1;
     std::sort(t.begin(), t.end());

@@ -190,5 +190,4 @@ Scan parsePage(const Reader &read)
     return std::move(c.scan);
 }
 
-
 } // namespace HtmlImport

@@ -398,7 +398,7 @@ bool PictureSurface::reduced(const QSize &devSize) const
 {
     // Smaller than the picture on either axis: each device pixel stands for an area of it.
     const QSize natural = m_picture.image().size();
-    return !drawnAsIs(devSize) && (devSize.width() < natural.width() || devSize.height() < natural.height());
+    return devSize.width() < natural.width() || devSize.height() < natural.height();
 }
 
 QRect PictureSurface::wantedCopyRect() const
