@@ -6,7 +6,8 @@
 // the GUI thread when the window's first text is measured: several milliseconds of parsing
 // configuration files and opening caches, right on the path to the first frame. Begun at
 // the top of main, the reading overlaps the application's start, and the GUI thread later
-// finds it done (the library keeps one configuration per process and builds it once).
+// finds it done (the library keeps one configuration per process and builds it once). The
+// worker keeps off the processor its creator was on, where the process may use another.
 // Where the font library is not part of the process, nothing happens.
 class FontWarmUp
 {

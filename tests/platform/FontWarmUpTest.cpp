@@ -7,6 +7,7 @@
 #include <thread>
 
 #include <dlfcn.h>
+#include <sched.h>
 
 namespace
 {
@@ -22,6 +23,23 @@ int slowReading()
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     g_finished = true;
     return 1;
+}
+
+cpu_set_t g_readingSet;
+
+int recordProcessors()
+{
+    CPU_ZERO(&g_readingSet);
+    sched_getaffinity(0, sizeof g_readingSet, &g_readingSet);
+    return 1;
+}
+
+cpu_set_t ownProcessors()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return set;
 }
 
 } // namespace
@@ -57,4 +75,34 @@ TEST(FontWarmUp, FindsTheFontLibraryQtLoaded)
     FontWarmUp warmUp;
     EXPECT_TRUE(warmUp.started());
     dlclose(library);
+}
+
+TEST(FontWarmUp, ReadsOffTheProcessorItWasStartedFrom)
+{
+    const cpu_set_t mine = ownProcessors();
+    if (CPU_COUNT(&mine) < 2)
+        GTEST_SKIP() << "this process may use one processor only";
+    {
+        FontWarmUp warmUp(&recordProcessors);
+    }
+    // One processor fewer than its creator may use, and none the creator may not.
+    cpu_set_t both;
+    CPU_AND(&both, &g_readingSet, &mine);
+    EXPECT_EQ(CPU_COUNT(&g_readingSet), CPU_COUNT(&mine) - 1);
+    EXPECT_TRUE(CPU_EQUAL(&both, &g_readingSet));
+}
+
+TEST(FontWarmUp, KeepsTheOnlyProcessorItMayUse)
+{
+    // Started from a thread bound to one processor, the reading stays on it.
+    std::thread([] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(sched_getcpu(), &one);
+        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+        {
+            FontWarmUp warmUp(&recordProcessors);
+        }
+        EXPECT_TRUE(CPU_EQUAL(&g_readingSet, &one));
+    }).join();
 }
