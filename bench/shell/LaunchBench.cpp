@@ -10,7 +10,9 @@
 //   xvfb-run -s "-screen 0 1920x1080x24" taskset -c 2,3 bench/shell/bench_launch
 // Cases: 2 MP and 24 MP JPEG, a 2 MP JPEG inside a folder of 100,000 generated names, and
 // the program started without a file; with GLIMMERDECK_BASELINE=<an earlier build's
-// program> also that program's starts, in the same rounds.
+// program> also that program's starts, in the same rounds. The baseline must stay in its
+// own build tree: started without a file the program lists the folder it lies in, and a
+// copy in a full folder such as /tmp is timed listing that folder.
 #include "picture/JpegCodec.h"
 
 #include <benchmark/benchmark.h>
@@ -129,6 +131,9 @@ long peakKb(qint64 pid)
 struct Command {
     QString program;
     QStringList arguments;
+    // Each case keeps its own settings: a start without a file opens the folder the last
+    // start of the same settings left, which must not be another case's 100,000 files.
+    QString settingsDir;
 };
 
 QProcess *start(const Command &c)
@@ -136,7 +141,7 @@ QProcess *start(const Command &c)
     auto *p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), g_dir->path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.settingsDir);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setStandardOutputFile(QProcess::nullDevice());
@@ -297,8 +302,10 @@ void addCases(const std::string &filter)
     const QString djpeg = QStandardPaths::findExecutable(QStringLiteral("djpeg"));
     const std::regex wanted(filter.empty() ? std::string(".") : filter);
     auto add = [&](const char *name, Command c, bool untilExit = false) {
-        if (std::regex_search(name, wanted))
-            g_cases.push_back({name, std::move(c), untilExit, {}, {}, {}});
+        if (!std::regex_search(name, wanted))
+            return;
+        c.settingsDir = g_dir->path() + QStringLiteral("/config/") + QString::fromLatin1(name).replace(u'/', u'_');
+        g_cases.push_back({name, std::move(c), untilExit, {}, {}, {}});
     };
     add("Launch/bare_window", {bareWindow, {}});
     add("Launch/glimmerdeck/no_file", {glimmerdeck, {}});
