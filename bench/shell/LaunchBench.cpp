@@ -131,17 +131,16 @@ long peakKb(qint64 pid)
 struct Command {
     QString program;
     QStringList arguments;
-    // Each case keeps its own settings: a start without a file opens the folder the last
-    // start of the same settings left, which must not be another case's 100,000 files.
-    QString settingsDir;
 };
 
-QProcess *start(const Command &c)
+// Each case keeps its own settings, so that what one program's start left in them is not
+// what the next case's start finds.
+QProcess *start(const Command &c, const QString &settingsDir)
 {
     auto *p = new QProcess;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), c.settingsDir);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), settingsDir);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setStandardOutputFile(QProcess::nullDevice());
@@ -164,12 +163,12 @@ struct Sample {
     long peakKb = 0;
 };
 
-Sample launchOnce(const Command &c, const QImage &reference)
+Sample launchOnce(const Command &c, const QImage &reference, const QString &settingsDir)
 {
     Sample s;
     QElapsedTimer clock;
     clock.start();
-    QProcess *p = start(c);
+    QProcess *p = start(c, settingsDir);
     while (clock.elapsed() < 20000) {
         if (meanDifference(grabRegion(), reference) < 4) {
             s.seconds = clock.nsecsElapsed() / 1e9;
@@ -206,6 +205,7 @@ struct Case {
     QImage reference;
     std::string error;
     std::vector<Sample> samples;
+    QString settingsDir;
 };
 std::vector<Case> g_cases;
 int g_rounds = 7;
@@ -252,7 +252,7 @@ void measureAll()
             continue;
         }
         const QImage before = grabRegion();
-        QProcess *p = start(c.command);
+        QProcess *p = start(c.command, c.settingsDir);
         QThread::msleep(2500);
         c.reference = grabRegion();
         stop(p);
@@ -263,7 +263,7 @@ void measureAll()
         for (Case &c : g_cases) {
             if (!c.error.empty())
                 continue;
-            const Sample s = c.untilExit ? runOnce(c.command) : launchOnce(c.command, c.reference);
+            const Sample s = c.untilExit ? runOnce(c.command) : launchOnce(c.command, c.reference, c.settingsDir);
             if (s.seconds < 0)
                 c.error = "the picture never appeared";
             else
@@ -304,8 +304,8 @@ void addCases(const std::string &filter)
     auto add = [&](const char *name, Command c, bool untilExit = false) {
         if (!std::regex_search(name, wanted))
             return;
-        c.settingsDir = g_dir->path() + QStringLiteral("/config/") + QString::fromLatin1(name).replace(u'/', u'_');
-        g_cases.push_back({name, std::move(c), untilExit, {}, {}, {}});
+        const QString settings = g_dir->path() + QStringLiteral("/config/") + QString::fromLatin1(name).replace(u'/', u'_');
+        g_cases.push_back({name, std::move(c), untilExit, {}, {}, {}, settings});
     };
     add("Launch/bare_window", {bareWindow, {}});
     add("Launch/glimmerdeck/no_file", {glimmerdeck, {}});

@@ -3,6 +3,7 @@
 #include "maps/HtmlExport.h"
 #include "platform/FontWarmUp.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/StartupPlacement.h"
 #include "platform/TerminationSignals.h"
 #include "shell/KeyList.h"
 #include "shell/ProgramStyle.h"
@@ -53,7 +54,9 @@ int main(int argc, char **argv)
 
     // The picture and its folder's listing take longest: they start before anything else
     // and run while the application and the window are built; so does reading the font
-    // configuration, which the window's first text would otherwise wait for.
+    // configuration, which the window's first text would otherwise wait for. Until the
+    // window is built they keep off this thread's processor.
+    StartupPlacement::begin();
     FontWarmUp fonts;
     auto prefetch = std::make_shared<StartupPrefetch>(startupDecodeFile(commandLine));
     QApplication app(argc, argv);
@@ -80,6 +83,7 @@ int main(int argc, char **argv)
 
     QtDialogs dialogs(nullptr);
     TForm1 form(platform, dialogs, options);
+    StartupPlacement::end();
     termination.setMainWindow(&form, [&form] {
         form.close();
         QCoreApplication::quit();

@@ -471,7 +471,7 @@ struct PartThreads {
     }
 };
 
-Decoded decodeFrom(const Input &in, int parts)
+Decoded decodeFrom(const Input &in, int parts, const PartChooser *choose = nullptr)
 {
     Decoded out;
     const std::unique_ptr<FileSource> source = sourceFor(in);
@@ -482,8 +482,11 @@ Decoded decodeFrom(const Input &in, int parts)
     bool ok = startDecode(job);
     if (ok) {
         const JDIMENSION height = job.cinfo.output_height;
+        const qint64 pixels = qint64(job.cinfo.output_width) * height;
+        if (choose && *choose)
+            parts = (*choose)(pixels);
         if (parts == ChooseParts)
-            parts = partsFor(qint64(job.cinfo.output_width) * height, usableCores());
+            parts = partsFor(pixels, usableCores());
         const std::vector<JDIMENSION> starts = partStarts(job, parts);
         if (starts.size() > 1) {
             // The parts above the last on threads of their own, the last one here. What
@@ -548,7 +551,10 @@ QImage decodeInParts(const QByteArray &bytes, int parts, int *used)
     return std::move(decoded.image);
 }
 
-QImage decodeFileInParts(const QString &path, int parts, int *used)
+namespace
+{
+
+QImage decodeOpenedFile(const QString &path, int parts, const PartChooser *choose, int *used)
 {
     const QString shown = FileName::shown(path);
     UserFile file(path);
@@ -556,12 +562,24 @@ QImage decodeFileInParts(const QString &path, int parts, int *used)
     // The same bound as a picture file read whole: its raw pixels plus headers.
     if (file.size() > PictureLimits::maxPixels * 4 + (1 << 20))
         throw GlimError(QStringLiteral("The file \"%1\" is too large for a picture").arg(shown));
-    Decoded decoded = decodeFrom(Input{nullptr, file.handle()}, parts);
+    Decoded decoded = decodeFrom(Input{nullptr, file.handle()}, parts, choose);
     if (decoded.readError)
         throw GlimError(QStringLiteral("Cannot read file \"%1\". %2").arg(shown, qt_error_string(decoded.readError)));
     if (used)
         *used = decoded.parts;
     return std::move(decoded.image);
+}
+
+} // namespace
+
+QImage decodeFileInParts(const QString &path, int parts, int *used)
+{
+    return decodeOpenedFile(path, parts, nullptr, used);
+}
+
+QImage decodeFileChoosingParts(const QString &path, const PartChooser &choose, int *used)
+{
+    return decodeOpenedFile(path, ChooseParts, &choose, used);
 }
 
 QImage decode(const QByteArray &bytes)

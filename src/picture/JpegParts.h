@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QString>
 
+#include <functional>
+
 // A big baseline JPEG is decoded in parts at once: bands of rows, each by a decoder of its own
 // that reads the same file from the start, skips the rows above its band (entropy decoding
 // only) and writes its rows straight into the one picture; the last band is decoded on the
@@ -34,5 +36,11 @@ int partsFor(qint64 pixels, int cores);
 // the file went back to one decoder).
 QImage decodeInParts(const QByteArray &bytes, int parts, int *used = nullptr);
 QImage decodeFileInParts(const QString &path, int parts, int *used = nullptr);
+
+// decodeFile() with the count of parts given by `choose` once the header has told the
+// picture's size, before any row is decoded, on the calling thread: a count as for
+// decodeFileInParts, or ChooseParts for the usual one.
+using PartChooser = std::function<int(qint64 pixels)>;
+QImage decodeFileChoosingParts(const QString &path, const PartChooser &choose, int *used = nullptr);
 
 } // namespace JpegCodec

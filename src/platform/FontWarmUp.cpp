@@ -1,7 +1,8 @@
 #include "platform/FontWarmUp.h"
 
+#include "platform/StartupPlacement.h"
+
 #include <dlfcn.h>
-#include <sched.h>
 
 namespace {
 
@@ -12,21 +13,6 @@ int (*fontLibraryInit())()
     return reinterpret_cast<int (*)()>(dlsym(RTLD_DEFAULT, "FcInit"));
 }
 
-// The scheduler puts a new thread on its creator's processor and, with few processors, can
-// leave the two taking turns there for ten milliseconds and more while another one idles:
-// the reading keeps off the processor the application is being built on, when the process
-// may use another.
-void keepOffProcessor(int processor)
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (processor < 0 || processor >= CPU_SETSIZE || sched_getaffinity(0, sizeof set, &set) != 0 ||
-        !CPU_ISSET(processor, &set) || CPU_COUNT(&set) < 2)
-        return;
-    CPU_CLR(processor, &set);
-    sched_setaffinity(0, sizeof set, &set);
-}
-
 } // namespace
 
 FontWarmUp::FontWarmUp() : FontWarmUp(fontLibraryInit()) {}
@@ -34,8 +20,8 @@ FontWarmUp::FontWarmUp() : FontWarmUp(fontLibraryInit()) {}
 FontWarmUp::FontWarmUp(int (*readConfiguration)())
 {
     if (readConfiguration)
-        m_worker = std::thread([readConfiguration, creator = sched_getcpu()] {
-            keepOffProcessor(creator);
+        m_worker = std::thread([readConfiguration] {
+            StartupPlacement::enterWorker();
             readConfiguration();
         });
 }

@@ -7,8 +7,8 @@
 // configuration files and opening caches, right on the path to the first frame. Begun at
 // the top of main, the reading overlaps the application's start, and the GUI thread later
 // finds it done (the library keeps one configuration per process and builds it once). The
-// worker keeps off the processor its creator was on, where the process may use another.
-// Where the font library is not part of the process, nothing happens.
+// worker is a start-up worker (StartupPlacement). Where the font library is not part of
+// the process, nothing happens.
 class FontWarmUp
 {
 public:

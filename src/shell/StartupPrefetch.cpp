@@ -4,7 +4,9 @@
 #include "core/Extension.h"
 #include "picture/BmpReader.h"
 #include "picture/JpegCodec.h"
+#include "picture/JpegParts.h"
 #include "picture/LoadPicture.h"
+#include "platform/StartupPlacement.h"
 #include "platform/fs/LinuxFolders.h"
 
 #include <QPromise>
@@ -32,6 +34,14 @@ EarlyDecoder earlyDecoderFor(const QString &path)
 
 } // namespace
 
+int StartupPrefetch::decodeParts(qint64 pixels)
+{
+    // Its worker ends with the decode, and the window wants the fonts first.
+    if (pixels > smallPicturePixels || !StartupPlacement::enterWorker(StartupPlacement::Turn::AfterOthers))
+        return JpegCodec::ChooseParts;
+    return 1;
+}
+
 StartupPrefetch::StartupPrefetch(const QString &file, QFuture<QList<ListEntry>> listing)
     : m_file(file), m_listing(std::move(listing))
 {
@@ -51,8 +61,9 @@ void StartupPrefetch::startDecode()
         m_decodeThread = std::thread([promise = std::move(promise), path = m_file, decoder]() mutable {
             Decoded result;
             try {
-                result.picture = Picture::bitmap(decoder == EarlyDecoder::Jpeg ? JpegCodec::decodeFile(path)
-                                                                               : BmpReader::fromFile(path));
+                result.picture = Picture::bitmap(
+                    decoder == EarlyDecoder::Jpeg ? JpegCodec::decodeFileChoosingParts(path, &StartupPrefetch::decodeParts)
+                                                  : BmpReader::fromFile(path));
             } catch (...) {
                 result.error = std::current_exception();
             }
@@ -73,6 +84,8 @@ StartupPrefetch::StartupPrefetch(const QString &file) : m_file(file)
     m_listing = promise.future();
     promise.start();
     m_listThread = std::thread([promise = std::move(promise), folder = m_folder]() mutable {
+        // The picture is shown first and the list filled after it, and the thread ends here.
+        StartupPlacement::enterWorker(StartupPlacement::Turn::AfterOthers);
         // The same reader and collation the file list uses for real folders.
         const LinuxFolders folders;
         const FolderListing listing(folders);
@@ -93,6 +106,9 @@ std::optional<Picture> StartupPrefetch::takePicture(const QString &path)
 {
     if (!m_decoding || path != m_file || m_pictureTaken.exchange(true))
         return std::nullopt;
+    // About to wait for the decode: from now on it may have every processor.
+    if (!m_picture.isFinished())
+        StartupPlacement::end();
     Decoded decoded = m_picture.takeResult();
     if (decoded.error)
         std::rethrow_exception(decoded.error);

@@ -45,6 +45,13 @@ public:
     // call; the caller then lists itself.
     QFuture<QList<ListEntry>> takeListing(const QString &folder, int showKind);
 
+    // The decode's parts, once the picture's size is known, on its worker: a picture one
+    // processor decodes in about the time the window takes to build is decoded in one part,
+    // off the GUI thread's processor (where start-up placement is on); a bigger one is the
+    // start's longest task and takes the usual parts on every processor.
+    static constexpr qint64 smallPicturePixels = 4'000'000;
+    static int decodeParts(qint64 pixels);
+
 private:
     void startDecode();
 

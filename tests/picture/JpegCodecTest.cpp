@@ -496,6 +496,33 @@ TEST(JpegParts, SplitDecodeGivesTheSingleDecodersPictureByteForByte)
     }
 }
 
+// The chooser hears the picture's size before any row is decoded, and its answer is the
+// count of parts; ChooseParts leaves the usual count.
+TEST(JpegParts, ChooserDecidesThePartsFromThePicturesSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/chosen.jpg");
+    writeFileBytes(path, libjpegFile(1203, 801, s420, 0, 0));
+    const Outcome whole = fromBytes(readFileBytes(path), 1);
+    ASSERT_TRUE(whole.error.isEmpty()) << whole.error.toStdString();
+    for (const int answer : {1, 3, JpegCodec::ChooseParts}) {
+        SCOPED_TRACE(answer);
+        qint64 heard = -1;
+        Outcome chosen;
+        chosen.image = JpegCodec::decodeFileChoosingParts(
+            path,
+            [&](qint64 pixels) {
+                heard = pixels;
+                return answer;
+            },
+            &chosen.parts);
+        EXPECT_EQ(heard, 1203 * 801);
+        expectSameOutcome(chosen, whole);
+        // Below the size for parts, the usual count is one.
+        EXPECT_EQ(chosen.parts, answer == JpegCodec::ChooseParts ? 1 : answer);
+    }
+}
+
 // Real files from other tools, the damaged ones among them: split where they can be, and the
 // same picture or the same error either way.
 TEST(JpegParts, FixturesDecodeTheSameInParts)

@@ -1,4 +1,5 @@
 #include "platform/FontWarmUp.h"
+#include "platform/StartupPlacement.h"
 
 #include <gtest/gtest.h>
 
@@ -77,32 +78,19 @@ TEST(FontWarmUp, FindsTheFontLibraryQtLoaded)
     dlclose(library);
 }
 
-TEST(FontWarmUp, ReadsOffTheProcessorItWasStartedFrom)
+TEST(FontWarmUp, ReadsAsAStartupWorker)
 {
     const cpu_set_t mine = ownProcessors();
     if (CPU_COUNT(&mine) < 2)
         GTEST_SKIP() << "this process may use one processor only";
+    StartupPlacement::begin();
     {
         FontWarmUp warmUp(&recordProcessors);
     }
-    // One processor fewer than its creator may use, and none the creator may not.
+    StartupPlacement::end();
+    // Off the processor the placement began on, and on none its creator may not use.
     cpu_set_t both;
     CPU_AND(&both, &g_readingSet, &mine);
     EXPECT_EQ(CPU_COUNT(&g_readingSet), CPU_COUNT(&mine) - 1);
     EXPECT_TRUE(CPU_EQUAL(&both, &g_readingSet));
-}
-
-TEST(FontWarmUp, KeepsTheOnlyProcessorItMayUse)
-{
-    // Started from a thread bound to one processor, the reading stays on it.
-    std::thread([] {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(sched_getcpu(), &one);
-        ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
-        {
-            FontWarmUp warmUp(&recordProcessors);
-        }
-        EXPECT_TRUE(CPU_EQUAL(&g_readingSet, &one));
-    }).join();
 }

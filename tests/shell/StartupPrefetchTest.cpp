@@ -3,6 +3,8 @@
 #include "browser/FolderListing.h"
 #include "core/GlimError.h"
 #include "picture/JpegCodec.h"
+#include "picture/JpegParts.h"
+#include "platform/StartupPlacement.h"
 #include "platform/fs/LinuxFolders.h"
 #include "shell/StartupPrefetch.h"
 
@@ -12,6 +14,10 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+
+#include <thread>
+
+#include <sched.h>
 
 namespace {
 
@@ -142,4 +148,41 @@ TEST(StartupPrefetch, NoFileStartsNothing)
     EXPECT_FALSE(prefetch.decodesPicture());
     EXPECT_FALSE(prefetch.takePicture(QString()).has_value());
     EXPECT_FALSE(prefetch.takeListing(QString(), ShowAllKinds).isValid());
+}
+
+// A small picture is decoded in one part off the GUI thread's processor while the window is
+// built; a big one, or any without the placement, in the decoder's usual parts where it is.
+TEST(StartupPrefetch, DecodesASmallPictureInOnePartOffTheGuiProcessor)
+{
+    cpu_set_t all;
+    CPU_ZERO(&all);
+    sched_getaffinity(0, sizeof all, &all);
+    if (CPU_COUNT(&all) < 2)
+        GTEST_SKIP() << "this process may use one processor only";
+    const qint64 small = StartupPrefetch::smallPicturePixels, big = small + 1;
+    const struct {
+        bool placed;
+        qint64 pixels;
+        int parts;
+        bool keptOff;
+    } cases[] = {
+        {true, small, 1, true},
+        {true, big, JpegCodec::ChooseParts, false},
+        {false, small, JpegCodec::ChooseParts, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << (c.placed ? "placed " : "not placed ") << c.pixels);
+        if (c.placed)
+            StartupPlacement::begin();
+        int parts = -1;
+        cpu_set_t during;
+        std::thread([&] {
+            parts = StartupPrefetch::decodeParts(c.pixels);
+            CPU_ZERO(&during);
+            sched_getaffinity(0, sizeof during, &during);
+        }).join();
+        StartupPlacement::end();
+        EXPECT_EQ(parts, c.parts);
+        EXPECT_EQ(CPU_COUNT(&during), c.keptOff ? CPU_COUNT(&all) - 1 : CPU_COUNT(&all));
+    }
 }
