@@ -55,7 +55,8 @@ int main(int argc, char **argv)
     // The picture and its folder's listing take longest: they start before anything else
     // and run while the application and the window are built; so does reading the font
     // configuration, which the window's first text would otherwise wait for. Until the
-    // window is built they keep off this thread's processor.
+    // window is built the font reading, the listing and a small picture's decode keep off
+    // this thread's processor (a big picture's decode takes every processor at once).
     StartupPlacement::begin();
     FontWarmUp fonts;
     auto prefetch = std::make_shared<StartupPrefetch>(startupDecodeFile(commandLine));
