@@ -3,8 +3,10 @@
 #include "maps/HtmlExport.h"
 #include "platform/FontWarmUp.h"
 #include "platform/LinuxPlatform.h"
+#include "platform/PageWarmUp.h"
 #include "platform/StartupPlacement.h"
 #include "platform/TerminationSignals.h"
+#include "shell/FirstFrame.h"
 #include "shell/KeyList.h"
 #include "shell/ProgramStyle.h"
 #include "shell/QtDialogs.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QImage>
 #if QT_CONFIG(sessionmanager)
 #include <QSessionManager>
 #endif
@@ -90,5 +93,10 @@ int main(int argc, char **argv)
         QCoreApplication::quit();
     });
     form.show();
+    // The first frame writes every pixel of the window's new backing store: its pages are
+    // faulted in on another processor meanwhile.
+    PageWarmUp firstFramePages;
+    if (const QImage *frame = firstFrameImage(form))
+        firstFramePages.start(frame->constBits(), size_t(frame->sizeInBytes()));
     return app.exec();
 }
