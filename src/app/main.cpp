@@ -4,6 +4,7 @@
 #include "platform/FontWarmUp.h"
 #include "platform/LinuxPlatform.h"
 #include "platform/PageWarmUp.h"
+#include "platform/ProcessMemory.h"
 #include "platform/StartupPlacement.h"
 #include "platform/TerminationSignals.h"
 #include "shell/FirstFrame.h"
@@ -21,10 +22,6 @@
 #include <QSessionManager>
 #endif
 
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
-
 namespace {
 
 // The keys, for --help.
@@ -40,12 +37,7 @@ QList<CommandLine::HelpSection> keySection()
 
 int main(int argc, char **argv)
 {
-#ifdef __GLIBC__
-    // Pictures and their copies are large and short-lived: give every buffer of a megabyte
-    // or more back to the system when it is freed, instead of letting the allocator's
-    // growing threshold keep it resident for the next one.
-    mallopt(M_MMAP_THRESHOLD, 1 << 20);
-#endif
+    ProcessMemory::returnLargeBuffersWhenFreed();
     const QStringList arguments = CommandLine::fromArgv(argc, argv);
     const CommandLine::Parsed commandLine = CommandLine::parse(arguments);
     if (const auto exitCode = CommandLine::answer(commandLine, arguments.value(0), keySection()))

@@ -6,6 +6,7 @@
 #include "picture/JpegCodec.h"
 #include "picture/JpegParts.h"
 #include "picture/LoadPicture.h"
+#include "platform/ProcessMemory.h"
 #include "platform/StartupPlacement.h"
 #include "platform/fs/LinuxFolders.h"
 
@@ -67,6 +68,9 @@ void StartupPrefetch::startDecode()
             } catch (...) {
                 result.error = std::current_exception();
             }
+            // The decoder's buffers, and its parts' arenas, before the window's first frame
+            // adds its own pages to the process's peak.
+            ProcessMemory::returnFreedPages();
             promise.addResult(std::move(result));
             promise.finish();
         });
